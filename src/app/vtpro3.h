@@ -1,0 +1,206 @@
+#pragma once
+// The main window. Its controls are its data; every behaviour is a member
+// function named after its control and event, defined in the file of the
+// subsystem that owns it (app/, queue/, browser/, styling/, movies/).
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "../platform/platform.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+class VTPro3 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit VTPro3(const Platform &platform, QWidget *parent = nullptr);
+    ~VTPro3() override;
+
+    // ---- Controls (design-time values in app/vtpro3_create.cpp) ----
+    QWidget *form = nullptr;  // the client area below the menu bar
+
+    MoviePanel *swfOne = nullptr;
+    QLineEdit *txtUrl = nullptr;
+    QLineEdit *txtST = nullptr;
+    QPushButton *cmdGo = nullptr;
+    QPushButton *cmdOne = nullptr;
+    QPushButton *cmdForward = nullptr;
+    QPushButton *cmdGoogle = nullptr;
+    MoviePanel *swfThree = nullptr;
+    QPushButton *cmdStop = nullptr;
+    QPushButton *cmdRefresh = nullptr;
+    QPushButton *cmdHome = nullptr;
+    MoviePanel *swfFive = nullptr;
+    WebBrowser *wbBro1 = nullptr;
+
+    QFrame *Frame1 = nullptr;
+    QLabel *lblDone = nullptr;
+    QPushButton *cmdSwitch = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *lblCount = nullptr;
+    MoviePanel *swfFour = nullptr;
+    QPushButton *cmdTwo = nullptr;
+    QPushButton *cmdThree = nullptr;
+    QPushButton *cmdFour = nullptr;
+    QPushButton *cmdAddOne = nullptr;
+
+    QLineEdit *txtNmbr = nullptr;
+    QPushButton *cmdCls = nullptr;
+    QPushButton *cmdExp2 = nullptr;
+    QLineEdit *txt1st = nullptr;
+    QLineEdit *txt2nd = nullptr;
+    QLineEdit *txt3rd = nullptr;
+    QListWidget *lstOne = nullptr;
+
+    MoviePanel *swfTwo = nullptr;
+    WebBrowser *wbBro2 = nullptr;
+    QLabel *lblFF = nullptr;
+    QComboBox *cboFont = nullptr;
+    QComboBox *cboColor = nullptr;
+    QComboBox *cboSize = nullptr;
+    QPushButton *cmdCopy = nullptr;
+    QLabel *lblText = nullptr;
+    QLineEdit *txtH = nullptr;
+    QPushButton *cmdGo2 = nullptr;
+    QLineEdit *txtURL2 = nullptr;
+
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    Inet *Inet1 = nullptr;
+
+    QMenu *mnuTools = nullptr;
+    QAction *mnuAddFriend = nullptr;
+    QAction *mnuComment = nullptr;
+    QAction *mnuMessage = nullptr;
+    QAction *mnuVTTool = nullptr;
+    QAction *mnuNumbers = nullptr;
+    QAction *mnuCC = nullptr;
+    QMenu *mnuSS = nullptr;
+    QAction *mnuSAdd = nullptr;
+    QAction *mnuSCom = nullptr;
+    QAction *mnuSMsg = nullptr;
+    QAction *mnuF1 = nullptr;
+    QAction *mnuF2 = nullptr;
+    QAction *mnuF3 = nullptr;
+    QAction *mnuF4 = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QMenu *mnuAbout = nullptr;
+    QAction *mnuKorvath = nullptr;
+    QAction *mnuNada = nullptr;
+
+    // ---- Program state ----
+    QString nbrValue;
+    QString sizeValue;
+    QString fontValue;
+    QString colorValue;
+    QString homeUrl;
+    qint16 movieNumber = 0;
+    QString idMarker;
+    qint16 idOffset = 0;
+    QString searchUrl;
+
+    // ---- Configuration (section "Config" of the settings store) ----
+    QString publisherUrl;
+    QString accessCodeSha256;
+    QString appName() const;  // the program's folder followed by "\RegistrySettings"
+
+    // ---- Window and lifecycle (app/) ----
+    void Form_Load();
+    void Form_Unload(qint16 &cancel);
+    void Form_Resize();
+    void Timer1_Timer();
+    // The window's outer size in twips, frame and menu bar included; a minimised
+    // window reports the small size of its icon.
+    double windowWidthTwips() const;
+    double windowHeightTwips() const;
+    // Writes a combo box's list index as a program would: selects the entry and
+    // runs the combo box's click handler before returning; false when the index
+    // is outside -1 .. last entry.
+    bool setListIndex(QComboBox *combo, int index);
+    int listIndex(const QComboBox *combo) const;
+
+    // ---- Friend queue and speed actions (queue/) ----
+    void wbBro1_StatusTextChange(const QString &text);
+    void mnuNumbers_Click();
+    void cmdAddOne_Click();
+    void mnuSAdd_Click();
+    void mnuSCom_Click();
+    void mnuSMsg_Click();
+    void mnuAddFriend_Click();
+    void mnuComment_Click();
+    void mnuMessage_Click();
+    void cmdCls_Click();
+    void cmdExp2_Click();
+
+    // ---- Browser panel (browser/) ----
+    void cmdGo_Click();
+    void txtUrl_KeyPress(int &keyAscii);
+    void cmdHome_Click();
+    void cmdGoogle_Click();
+    void cmdOne_Click();
+    void cmdTwo_Click();
+    void cmdThree_Click();
+    void cmdFour_Click();
+    void cmdForward_Click();
+    void cmdRefresh_Click();
+    void cmdStop_Click();
+    void cmdGo2_Click();
+    void txtURL2_KeyPress(int &keyAscii);
+    void wbBro1_DownloadBegin();
+    void wbBro1_DownloadComplete();
+    void Form_DragDrop(QWidget *source, double x, double y);
+    void wbBro1_DragDrop(QWidget *source, double x, double y);
+    void cmdOne_MouseDown(int button, int shift, double x, double y);
+    void cmdTwo_MouseDown(int button, int shift, double x, double y);
+    void cmdThree_MouseDown(int button, int shift, double x, double y);
+    void cmdFour_MouseDown(int button, int shift, double x, double y);
+    void cmdForward_MouseDown(int button, int shift, double x, double y);
+    void cmdRefresh_MouseDown(int button, int shift, double x, double y);
+    void cmdStop_MouseDown(int button, int shift, double x, double y);
+    void cmdAddOne_MouseDown(int button, int shift, double x, double y);
+
+    // ---- Comment styling (styling/) ----
+    void cboFont_Click();
+    void cboColor_Click();
+    void cboSize_Click();
+    void cmdCopy_Click();
+
+    // ---- Movies and tool view (movies/) ----
+    void Timer2_Timer();
+    void mnuVTTool_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void connectEvents();
+    void setTabOrder();
+    QString configSetting(const QString &key, const QString &fallback) const;
+
+    // browser/: drag-to-move
+    void beginDrag(QPushButton *button, int mouseButton);
+    void setUpDragAndDrop();
+
+    // styling/: the composer pass shared by the three combo boxes
+    void composerPass();
+
+    Platform m_platform;
+    bool m_shownOnce = false;
+    bool m_unloading = false;
+};

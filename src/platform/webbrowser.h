@@ -1,0 +1,73 @@
+#pragma once
+// The embedded web browser as the window uses it: navigation, history steps,
+// the current address, silence, and four events. WebBrowser is the interface
+// the window holds (tests hand it a recording double); WebEngineBrowser is the
+// real one over QWebEngineView.
+#include <QString>
+#include <QWidget>
+
+class QWebEngineView;
+class QWebEnginePage;
+
+class WebBrowser : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    ~WebBrowser() override = default;
+
+    // Starts loading and returns at once. An empty or unusable address and a
+    // javascript: address are ignored.
+    virtual void Navigate(const QString &address) = 0;
+    // One step in the browser's own history; false where there is no page to go to.
+    virtual bool GoBack() = 0;
+    virtual bool GoForward() = 0;
+    virtual void Refresh() = 0;
+    virtual void Stop() = 0;
+    virtual QString LocationURL() const = 0;
+    // Silent: no dialogs of the browser's own (JavaScript alerts, certificate questions).
+    virtual void setSilent(bool silent) = 0;
+    virtual bool silent() const = 0;
+    // Moves the keyboard focus into the page.
+    virtual void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+signals:
+    void StatusTextChange(const QString &text);
+    void DownloadBegin();
+    void DownloadComplete();
+    // A control dragged inside the window was dropped on the browser; x and y in
+    // twips from the browser's top-left corner.
+    void DragDrop(QWidget *source, double x, double y);
+};
+
+class WebEngineBrowser : public WebBrowser {
+    Q_OBJECT
+public:
+    explicit WebEngineBrowser(QWidget *parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    void Navigate(const QString &address) override;
+    bool GoBack() override;
+    bool GoForward() override;
+    void Refresh() override;
+    void Stop() override;
+    QString LocationURL() const override;
+    void setSilent(bool silent) override;
+    bool silent() const override;
+    void SetFocus() override;
+
+    QWebEngineView *view() const { return m_view; }
+
+private:
+    void renderProcessGone();
+
+    QWebEngineView *m_view = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    // History index that the queued Back/Forward steps lead to; several steps
+    // made before the first one lands must add up.
+    int m_pendingIndex = -1;
+    qint64 m_lastCrashMs = 0;
+};
+
+// True for addresses that Navigate refuses to hand to the engine: javascript:
+// (in any letter case, after leading blanks), empty or unusable text.
+bool isRefusedAddress(const QString &address);
