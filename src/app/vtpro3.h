@@ -191,6 +191,7 @@ private:
     void createMenus();
     void connectEvents();
     void setTabOrder();
+    void placeOnScreen();
     QString configSetting(const QString &key, const QString &fallback) const;
 
     // browser/: drag-to-move
