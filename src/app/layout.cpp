@@ -1,3 +1,52 @@
-#include "../app/vtpro3.h"
+// The layout pass: stretches the browsers and the thin movie strip with the
+// window, places the band beneath the main browser, and pauses the usage clock
+// while the window is narrow (as a minimised one is).
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
-void VTPro3::Form_Resize()  {}
+#include "../platform/twips.h"
+#include "layout_rules.h"
+#include "vtpro3.h"
+
+QWidget *VTPro3::bandControl(layout::Band band) const {
+    switch (band) {
+    case layout::Band::swfTwo: return swfTwo;
+    case layout::Band::lblFF: return lblFF;
+    case layout::Band::cboFont: return cboFont;
+    case layout::Band::cboColor: return cboColor;
+    case layout::Band::cboSize: return cboSize;
+    case layout::Band::cmdCopy: return cmdCopy;
+    case layout::Band::lblText: return lblText;
+    case layout::Band::cmdGo2: return cmdGo2;
+    case layout::Band::txtURL2: return txtURL2;
+    case layout::Band::wbBro2: return wbBro2;
+    }
+    return nullptr;
+}
+
+void VTPro3::Form_Resize() {
+    // Each step reads the window's size afresh and stands alone: a size the
+    // control refuses (below zero) leaves its old value and the next step runs.
+    twips::setWidth(wbBro1, layout::mainBrowserWidth(windowWidthTwips()));
+    twips::setHeight(wbBro1, layout::mainBrowserHeight(windowHeightTwips(), mnuVTTool->isChecked()));
+
+    // The band is placed whether it is shown or not.
+    const double lower = layout::lowerEdge(twips::height(wbBro1));
+    for (const layout::BandRow &row : layout::kBand)
+        twips::setTop(bandControl(row.control), lower + row.offset);
+
+    twips::setWidth(wbBro2, layout::smallBrowserWidth(windowWidthTwips()));
+    twips::setWidth(swfFive, windowWidthTwips());
+
+    // Both the timer and the caption are written on every pass. An enabled
+    // timer is left running so that a stream of passes doesn't hold it back.
+    const bool paused = layout::paused(windowWidthTwips());
+    if (paused)
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
+    setWindowTitle(layout::caption(paused));
+}

@@ -18,6 +18,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace layout {
+enum class Band : int;
+}
+
 class VTPro3 : public QMainWindow {
     Q_OBJECT
 public:
@@ -200,6 +204,15 @@ private:
 
     // styling/: the composer pass shared by the three combo boxes
     void composerPass();
+
+    // styling/, layout, movies/ and drag helpers
+    QWidget *bandControl(layout::Band band) const;
+    class DragWatcher;  // watches the eight buttons and the window's surface
+    DragWatcher *m_dragWatcher = nullptr;
+    QPointer<QPushButton> m_dragCandidate;  // pressed; becomes a drag once moved far enough
+    QPointF m_dragPressGlobal;
+    void runDrag(QPushButton *button);
+    void dropControl(QWidget *source, double x, double y);
 
     Platform m_platform;
     bool m_shownOnce = false;

@@ -1,14 +1,212 @@
-#include "../app/vtpro3.h"
+// Drag-to-move of eight buttons: a press arms the drag, a move beyond the
+// platform's drag distance starts it, and a drop on the window's free surface
+// or on the main browser centres the button on the drop point. A press and
+// release without that move stays a plain click.
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 
-void VTPro3::setUpDragAndDrop()  {}
-void VTPro3::beginDrag(QPushButton *, int)  {}
-void VTPro3::Form_DragDrop(QWidget *, double, double)  {}
-void VTPro3::wbBro1_DragDrop(QWidget *, double, double)  {}
-void VTPro3::cmdOne_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdTwo_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdThree_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdFour_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdForward_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdRefresh_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdStop_MouseDown(int, int, double, double)  {}
-void VTPro3::cmdAddOne_MouseDown(int, int, double, double)  {}
+#include "../app/vtpro3.h"
+#include "../platform/twips.h"
+
+namespace {
+
+// Mouse buttons and shift keys as the MouseDown handlers receive them.
+int buttonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int shiftCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+bool isControlDrag(const QDropEvent *e) { return e->mimeData()->hasFormat(QLatin1String(kControlDragFormat)); }
+
+}  // namespace
+
+// Watches the eight buttons for presses and moves, and the window's surface for
+// drops; everything else passes through.
+class VTPro3::DragWatcher : public QObject {
+public:
+    explicit DragWatcher(VTPro3 *window) : QObject(window), m_window(window) {}
+
+    QList<QPushButton *> buttons;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window->form)
+            return surfaceEvent(event);
+        if (auto *button = qobject_cast<QPushButton *>(watched); button && buttons.contains(button))
+            return buttonEvent(button, event);
+        return false;
+    }
+
+private:
+    bool buttonEvent(QPushButton *button, QEvent *event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            m_window->m_dragPressGlobal = e->globalPosition();
+            const int code = buttonCode(e->button());
+            const int shift = shiftCode(e->modifiers());
+            const double x = twips::toTwips(button, e->position().x());
+            const double y = twips::toTwips(button, e->position().y());
+            if (button == m_window->cmdOne) m_window->cmdOne_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdTwo) m_window->cmdTwo_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdThree) m_window->cmdThree_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdFour) m_window->cmdFour_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdForward) m_window->cmdForward_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdRefresh) m_window->cmdRefresh_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdStop) m_window->cmdStop_MouseDown(code, shift, x, y);
+            else if (button == m_window->cmdAddOne) m_window->cmdAddOne_MouseDown(code, shift, x, y);
+            return false;  // the button still sees the press, so a plain click stays a click
+        }
+        case QEvent::MouseMove: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (m_window->m_dragCandidate != button || e->buttons() == Qt::NoButton)
+                return false;
+            const QPointF moved = e->globalPosition() - m_window->m_dragPressGlobal;
+            if (moved.manhattanLength() < QApplication::startDragDistance())
+                return false;
+            m_window->m_dragCandidate = nullptr;
+            m_window->runDrag(button);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                m_window->m_dragCandidate = nullptr;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // Only the free surface takes a drop: over a child control (a label, the
+    // frame, a movie panel) the drop is refused.
+    bool surfaceEvent(QEvent *event) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto *e = static_cast<QDragEnterEvent *>(event);
+            if (!isControlDrag(e))
+                return false;
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+            return true;
+        }
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            if (!isControlDrag(e))
+                return false;
+            if (onFreeSurface(e->position())) {
+                e->setDropAction(Qt::MoveAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (!isControlDrag(e))
+                return false;
+            auto *source = qobject_cast<QWidget *>(e->source());
+            if (!source || !onFreeSurface(e->position())) {
+                e->ignore();
+                return true;
+            }
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+            QWidget *form = m_window->form;
+            m_window->Form_DragDrop(source, twips::toTwips(form, e->position().x()),
+                                    twips::toTwips(form, e->position().y()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool onFreeSurface(QPointF pos) const {
+        QWidget *form = m_window->form;
+        return form->rect().contains(pos.toPoint()) && !form->childAt(pos.toPoint());
+    }
+
+    VTPro3 *m_window;
+};
+
+void VTPro3::setUpDragAndDrop() {
+    m_dragWatcher = new DragWatcher(this);
+    m_dragWatcher->buttons = {cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward, cmdRefresh, cmdStop, cmdAddOne};
+    for (QPushButton *b : m_dragWatcher->buttons)
+        b->installEventFilter(m_dragWatcher);
+    form->setAcceptDrops(true);
+    form->installEventFilter(m_dragWatcher);
+}
+
+void VTPro3::beginDrag(QPushButton *button, int mouseButton) {
+    // Any mouse button may drag; the drag itself starts once the pointer has
+    // moved far enough from the press.
+    if (mouseButton == 0)
+        return;
+    m_dragCandidate = button;
+}
+
+void VTPro3::runDrag(QPushButton *button) {
+    // The drag shows the button itself, centred on the pointer: where it is
+    // dropped is where the button lands.
+    const QPixmap face = button->grab();
+    QPixmap image(face.size());
+    image.setDevicePixelRatio(face.devicePixelRatio());
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.drawPixmap(0, 0, face);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        p.drawRect(QRectF(QPointF(1, 1), face.deviceIndependentSize() - QSizeF(2, 2)));
+    }
+
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(kControlDragFormat), button->objectName().toUtf8());
+    auto *drag = new QDrag(button);  // the drag deletes itself when it ends
+    drag->setMimeData(mime);
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(qRound(face.deviceIndependentSize().width() / 2),
+                            qRound(face.deviceIndependentSize().height() / 2)));
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+
+    // The release went to the drag, so the button must not stay pressed.
+    button->setDown(false);
+}
+
+void VTPro3::dropControl(QWidget *source, double x, double y) {
+    // Centred on the drop point; exact halves, size unchanged, no clamping.
+    if (!source)
+        return;
+    twips::move(source, x - twips::width(source) / 2, y - twips::height(source) / 2);
+}
+
+void VTPro3::Form_DragDrop(QWidget *source, double x, double y) { dropControl(source, x, y); }
+
+void VTPro3::wbBro1_DragDrop(QWidget *source, double x, double y) {
+    // The browser reports the point from its own corner.
+    dropControl(source, x + twips::left(wbBro1), y + twips::top(wbBro1));
+}
+
+void VTPro3::cmdOne_MouseDown(int button, int, double, double) { beginDrag(cmdOne, button); }
+void VTPro3::cmdTwo_MouseDown(int button, int, double, double) { beginDrag(cmdTwo, button); }
+void VTPro3::cmdThree_MouseDown(int button, int, double, double) { beginDrag(cmdThree, button); }
+void VTPro3::cmdFour_MouseDown(int button, int, double, double) { beginDrag(cmdFour, button); }
+void VTPro3::cmdForward_MouseDown(int button, int, double, double) { beginDrag(cmdForward, button); }
+void VTPro3::cmdRefresh_MouseDown(int button, int, double, double) { beginDrag(cmdRefresh, button); }
+void VTPro3::cmdStop_MouseDown(int button, int, double, double) { beginDrag(cmdStop, button); }
+void VTPro3::cmdAddOne_MouseDown(int button, int, double, double) { beginDrag(cmdAddOne, button); }

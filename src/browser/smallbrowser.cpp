@@ -1,4 +1,20 @@
+// The small browser: its address box and Go button. The box holds only what the
+// user typed; the browser never writes its address back.
+#include <QLineEdit>
+
 #include "../app/vtpro3.h"
 
-void VTPro3::cmdGo2_Click()  {}
-void VTPro3::txtURL2_KeyPress(int &)  {}
+void VTPro3::cmdGo2_Click() {
+    // The text as it stands; the browser ignores an empty or unusable address.
+    wbBro2->Navigate(txtURL2->text());
+}
+
+void VTPro3::txtURL2_KeyPress(int &keyAscii) {
+    if (keyAscii != 13)
+        return;
+    if (m_platform.keystroke)
+        m_platform.keystroke->postTab(this);
+    keyAscii = 0;
+    cmdGo2_Click();
+    wbBro2->SetFocus();
+}

@@ -1,6 +1,11 @@
 #include "webbrowser.h"
 
+#include "twips.h"
+
 #include <QDateTime>
+#include <QDropEvent>
+#include <QMetaMethod>
+#include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -66,6 +71,14 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent) : WebBrowser(parent) {
     layout->addWidget(m_view);
     setFocusProxy(m_view);
 
+    // The view hands drag events to the page through a child widget that it
+    // creates (and may recreate) itself; a control dragged inside the window
+    // is taken here before the page sees it.
+    m_view->installEventFilter(this);
+    for (QObject *child : m_view->children())
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
@@ -129,4 +142,50 @@ void WebEngineBrowser::renderProcessGone() {
         m_view->setHtml(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"));
     else
         m_view->reload();
+}
+
+bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        return false;
+    }
+    if (watched->isWidgetType())
+        return controlDragEvent(static_cast<QWidget *>(watched), event);
+    return false;
+}
+
+bool WebEngineBrowser::controlDragEvent(QWidget *target, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData()->hasFormat(QLatin1String(kControlDragFormat)))
+            return false;
+        // Only a browser whose drops are handled accepts the control.
+        const bool handled = isSignalConnected(QMetaMethod::fromSignal(&WebBrowser::DragDrop));
+        m_controlDragInside = event->type() != QEvent::Drop;
+        if (!handled) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(Qt::MoveAction);
+        e->accept();
+        if (event->type() == QEvent::Drop) {
+            const QPointF at = target->mapTo(this, e->position());
+            emit DragDrop(qobject_cast<QWidget *>(e->source()), twips::toTwips(this, at.x()),
+                          twips::toTwips(this, at.y()));
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (!m_controlDragInside)
+            return false;
+        m_controlDragInside = false;
+        return true;
+    default:
+        return false;
+    }
 }

@@ -9,6 +9,10 @@
 class QWebEngineView;
 class QWebEnginePage;
 
+// The drag data format of a control dragged inside the window; a browser that
+// has a DragDrop receiver takes such a drop itself instead of the page.
+inline constexpr char kControlDragFormat[] = "application/x-vantrel-control";
+
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -57,8 +61,12 @@ public:
 
     QWebEngineView *view() const { return m_view; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void renderProcessGone();
+    bool controlDragEvent(QWidget *target, QEvent *event);
 
     QWebEngineView *m_view = nullptr;
     QWebEnginePage *m_page = nullptr;
@@ -66,6 +74,7 @@ private:
     // made before the first one lands must add up.
     int m_pendingIndex = -1;
     qint64 m_lastCrashMs = 0;
+    bool m_controlDragInside = false;
 };
 
 // True for addresses that Navigate refuses to hand to the engine: javascript:

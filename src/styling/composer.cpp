@@ -1,7 +1,67 @@
-#include "../app/vtpro3.h"
+// The styling composer: the preview label and the font tag built from the three
+// combo boxes, and the Copy button that puts the tag on the clipboard.
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 
-void VTPro3::composerPass()  {}
-void VTPro3::cboFont_Click()  {}
-void VTPro3::cboColor_Click()  {}
-void VTPro3::cboSize_Click()  {}
-void VTPro3::cmdCopy_Click()  {}
+#include "../app/vtpro3.h"
+#include "composer_rules.h"
+
+namespace {
+
+// Sets a combo box's text without raising its click; an entry with that text
+// becomes the selected one, so the list index matches what the field shows.
+void resetText(QComboBox *combo, const QString &text) {
+    const int entry = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        combo->setCurrentIndex(entry);
+    combo->setEditText(text);
+}
+
+}  // namespace
+
+void VTPro3::composerPass() {
+    // Each step reads the combo boxes afresh; a failing step ends the pass, and
+    // the three fields fall back to the defaults without running it again.
+    QFont preview = lblText->font();
+    preview.setFamily(cboFont->currentText());
+    lblText->setFont(preview);
+
+    if (const std::optional<QColor> colour = composer::previewColour(cboColor->currentText())) {
+        QPalette pal = lblText->palette();
+        pal.setColor(QPalette::WindowText, *colour);
+        lblText->setPalette(pal);
+    }
+
+    const std::optional<float> points = composer::previewPointSize(cboSize->currentText());
+    if (!points) {
+        resetText(cboFont, QStringLiteral("Arial"));
+        resetText(cboColor, QStringLiteral("Black"));
+        resetText(cboSize, QStringLiteral("14"));
+        return;
+    }
+    preview = lblText->font();
+    preview.setPointSizeF(*points);
+    lblText->setFont(preview);
+
+    if (const std::optional<QString> size = composer::htmlSize(cboSize->currentText()))
+        sizeValue = *size;
+
+    txtH->setText(composer::fontTag(cboFont->currentText(), sizeValue, cboColor->currentText()));
+}
+
+void VTPro3::cboFont_Click() { composerPass(); }
+void VTPro3::cboColor_Click() { composerPass(); }
+void VTPro3::cboSize_Click() { composerPass(); }
+
+void VTPro3::cmdCopy_Click() {
+    // The tag of the last complete pass, as plain text; a clipboard that
+    // refuses it leaves nothing to show.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setText(txtH->text());
+}
