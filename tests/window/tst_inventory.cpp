@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -140,7 +141,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(w->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
-        // Client area below the menu bar: 15030 x 10425 twips.
+        // Client area below the menu bar: 15030 x 10425 twips, once laid out.
+        w->layout()->activate();
         const double k = twips::perPixel(w);
         QVERIFY(qAbs(w->form->width() * k - 15030) <= k);
         QVERIFY(qAbs(w->form->height() * k - 10425) <= k);
