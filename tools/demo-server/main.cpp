@@ -371,6 +371,9 @@ int main(int argc, char **argv)
     // never hold up other requests.
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_tcp_nodelay(true);
+    // A client may fetch many files over one connection (the program's startup
+    // fetches seven); the default would close it after five requests.
+    server.set_keep_alive_max_count(1000);
     server.Get(R"([\s\S]*)", handle);
 
     int port = options.port;
