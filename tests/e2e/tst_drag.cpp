@@ -4,7 +4,9 @@
 // click stays the button's click.
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -78,6 +80,7 @@ private slots:
         QTest::newRow("onto a label in the frame") << "label" << 1 << false;
         QTest::newRow("onto the address box") << "address" << 1 << false;
         QTest::newRow("onto another button") << "button" << 1 << false;
+        QTest::newRow("onto the small browser") << "small browser" << 1 << false;
         QTest::newRow("outside the window") << "outside" << 1 << false;
     }
     void dragTheSpeedButton() {
@@ -86,8 +89,19 @@ private slots:
         QFETCH(bool, moves);
         VTPro3 *w = fx->window;
         QWebEngineView *view = fx->main()->view();
+        if (target == QLatin1String("small browser")) {
+            w->mnuVTTool_Click();
+            QTRY_VERIFY(fx->small()->view()->isVisible());
+            QTest::qWait(300);
+        }
+        auto switchBack = qScopeGuard([&] {
+            if (w->mnuVTTool->isChecked())
+                w->mnuVTTool_Click();
+        });
         QPoint to;
-        if (target == QLatin1String("browser"))
+        if (target == QLatin1String("small browser"))
+            to = centreOf(fx->small()->view());
+        else if (target == QLatin1String("browser"))
             to = view->mapToGlobal(QPoint(view->width() * 2 / 5, view->height() / 2 + 7));
         else if (target == QLatin1String("surface"))
             to = w->form->mapToGlobal(QPoint(40, twips::toPixels(w->form, 8000)));
