@@ -13,6 +13,9 @@
 
 #include "../platform/twips.h"
 
+// The resources live in the static library; they are registered explicitly.
+static void initResources() { Q_INIT_RESOURCE(app); }
+
 namespace {
 // The size that a minimised window reports, in pixels: the width of its icon
 // title, far below the width at which the usage clock pauses.
@@ -21,6 +24,7 @@ constexpr int kMinimisedHeightPx = 31;
 }  // namespace
 
 VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform) {
+    initResources();
     setObjectName(QStringLiteral("VTPro3"));
     setWindowTitle(QStringLiteral("Vantrel Pro"));
     setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
