@@ -62,8 +62,9 @@ class TestFriendQueue : public QObject {
         if (r.size() != 2)
             return false;
         QWebEngineView *view = fx->main()->view();
-        const QPoint inView(qRound(r[0].toDouble()), qRound(r[1].toDouble()));
-        if (!xdo::moveTo(view->mapToGlobal(inView)))
+        const QPoint target = view->mapToGlobal(QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+        // Two moves, so the page sees motion even when the pointer already rests there.
+        if (!xdo::moveTo(target + QPoint(4, 0)) || !xdo::moveTo(target))
             return false;
         return QTest::qWaitFor([&] { return w->txtST->text() == expectedStatus; }, 5000);
     }
