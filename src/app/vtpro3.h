@@ -3,7 +3,6 @@
 // function named after its control and event, defined in the file of the
 // subsystem that owns it (app/, queue/, browser/, styling/, movies/).
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -214,5 +213,4 @@ private:
 
     Platform m_platform;
     bool m_shownOnce = false;
-    bool m_unloading = false;
 };
