@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "../platform/platform.h"
 
@@ -205,6 +206,16 @@ private:
     // styling/: the composer pass shared by the three combo boxes
     void composerPass();
 
+    // queue/ and browser/ navigation helpers
+    // The friend queue's count as the label shows it; nothing when it is not a number.
+    std::optional<double> queueCount() const;
+    void setTemplatePanelVisible(bool visible);
+    void selectSpeedMode(QAction *chosen, const QString &caption);
+    // F2/F3/F4: the action page of the hovered member, through the Go action.
+    void openForHoveredMember(const QLineEdit *prefixBox);
+    bool isAccessCode(const QString &text) const;
+    void goBack(int steps);
+
     // styling/, layout, movies/ and drag helpers
     QWidget *bandControl(layout::Band band) const;
     class DragWatcher;  // watches the eight buttons and the window's surface
@@ -216,5 +227,4 @@ private:
 
     Platform m_platform;
     bool m_shownOnce = false;
-    bool m_unloading = false;
 };

@@ -9,19 +9,6 @@
 #include "../app/vtpro3.h"
 #include "composer_rules.h"
 
-namespace {
-
-// Sets a combo box's text without raising its click; an entry with that text
-// becomes the selected one, so the list index matches what the field shows.
-void resetText(QComboBox *combo, const QString &text) {
-    const int entry = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (entry >= 0)
-        combo->setCurrentIndex(entry);
-    combo->setEditText(text);
-}
-
-}  // namespace
-
 void VTPro3::composerPass() {
     // Each step reads the combo boxes afresh; a failing step ends the pass, and
     // the three fields fall back to the defaults without running it again.
@@ -37,9 +24,10 @@ void VTPro3::composerPass() {
 
     const std::optional<float> points = composer::previewPointSize(cboSize->currentText());
     if (!points) {
-        resetText(cboFont, QStringLiteral("Arial"));
-        resetText(cboColor, QStringLiteral("Black"));
-        resetText(cboSize, QStringLiteral("14"));
+        // Only the texts: no entry is picked, so no click runs.
+        cboFont->setEditText(QStringLiteral("Arial"));
+        cboColor->setEditText(QStringLiteral("Black"));
+        cboSize->setEditText(QStringLiteral("14"));
         return;
     }
     preview = lblText->font();

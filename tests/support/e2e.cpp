@@ -63,11 +63,18 @@ QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &scri
 }
 
 bool RealWindowFixture::waitForUrl(const QString &part, int timeoutMs) {
+    // The view's url() changes before the new document arrives, so the page itself
+    // is asked which document it has finished loading.
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        if (main()->LocationURL().contains(part) && !main()->view()->page()->isLoading())
-            return true;
+        if (!main()->view()->page()->isLoading()) {
+            const QString href =
+                runJs(main(), QStringLiteral("document.readyState === 'complete' ? location.href : ''"), 1000)
+                    .toString();
+            if (href.contains(part))
+                return true;
+        }
         QTest::qWait(50);
     }
     return false;

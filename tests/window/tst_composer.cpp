@@ -109,9 +109,6 @@ private slots:
         QCOMPARE(w->cboColor->currentText(), QStringLiteral("Black"));
         QCOMPARE(w->cboSize->currentText(), QStringLiteral("14"));
         QCOMPARE(w->lblText->font().family(), QStringLiteral("Impact"));
-        // The fields show list entries again, so their list indices match.
-        QCOMPARE(w->listIndex(w->cboSize), 2);
-        QCOMPARE(w->listIndex(w->cboFont), 0);
         // The next pick composes from the reset fields.
         pick(w->cboColor, QStringLiteral("Blue"));
         QCOMPARE(w->txtH->text(), QStringLiteral(R"(<font face="Arial" size="3" color="Blue">)"));
