@@ -120,6 +120,7 @@ private slots:
 
         const QRectF before = twips::rect(w->cmdAddOne);
         QSignalSpy clicked(w->cmdAddOne, &QPushButton::clicked);
+        const qsizetype boxes = fx->boxes.shown.size();
         QVERIFY(dragWithPointer(centreOf(w->cmdAddOne), to, button));
 
         if (moves) {
@@ -130,7 +131,9 @@ private slots:
         } else {
             QCOMPARE(twips::rect(w->cmdAddOne), before);
         }
+        // A drag is no click: the speed action didn't run.
         QCOMPARE(clicked.count(), 0);
+        QCOMPARE(fx->boxes.shown.size(), boxes);
         QVERIFY(!w->cmdAddOne->isDown());
         // The page took no part in a drop on it.
         if (target == QLatin1String("browser"))
@@ -141,9 +144,13 @@ private slots:
         VTPro3 *w = fx->window;
         const QRectF before = twips::rect(w->cmdAddOne);
         QSignalSpy clicked(w->cmdAddOne, &QPushButton::clicked);
+        const qsizetype boxes = fx->boxes.shown.size();
         QVERIFY(xdo::moveTo(centreOf(w->cmdAddOne)));
         QVERIFY(xdo::click(1));
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
+        // The speed action ran: with an empty queue it says so.
+        QTRY_COMPARE_WITH_TIMEOUT(fx->boxes.shown.size(), boxes + 1, 5000);
+        QVERIFY(fx->boxes.shown.last().text.startsWith(QStringLiteral("No more to add!")));
         QTest::qWait(300);
         QCOMPARE(twips::rect(w->cmdAddOne), before);
     }
