@@ -12,6 +12,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "../platform/twips.h"
+#include "layout_rules.h"
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() { Q_INIT_RESOURCE(app); }
@@ -26,7 +27,7 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform) {
     initResources();
     setObjectName(QStringLiteral("VTPro3"));
-    setWindowTitle(QStringLiteral("Vantrel Pro"));
+    setWindowTitle(layout::caption(false));
     setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
 
     publisherUrl = configSetting(QStringLiteral("PublisherUrl"), QStringLiteral("https://vantrel.example"));
