@@ -108,6 +108,8 @@ private slots:
     void exactFitStripFillsItsWidth_data();
     void exactFitStripFillsItsWidth();
     void unseenPanelSuspendsAndTakesNewMovies();
+    void createdUnseen_data();
+    void createdUnseen();
     void nativeMenuPausesAndPlays();
     void fallbackWithoutRuffle_data();
     void fallbackWithoutRuffle();
@@ -294,6 +296,53 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(!p->isSuspended());
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 5000);
+}
+
+void TstMovies::createdUnseen_data() {
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("panelHidden");  // else only the window is not shown yet
+    QTest::newRow("hidden rotating panel") << true << true;
+    QTest::newRow("not started, window shown later") << false << false;
+}
+
+// Panels are made before the window shows, and swfTwo stays hidden until the
+// tool view comes on: the movie still loads, and shows once the panel is seen.
+void TstMovies::createdUnseen() {
+    QFETCH(bool, play);
+    QFETCH(bool, panelHidden);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(200, 200);
+    const MovieSettings s = settings(play ? QStringLiteral("mspace1.swf") : QStringLiteral("VTPro2.swf"), play);
+    auto *p = qobject_cast<RufflePanel *>(moviePanelFactory(QStringLiteral(VT_RUFFLE_DIR))(s, m_window.get()));
+    QVERIFY(p);
+    p->setGeometry(10, 10, play ? 180 : 79, play ? 33 : 129);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    if (panelHidden) {
+        p->hide();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    QTRY_VERIFY(p->isSuspended());
+    QColor expected = rgb(demomovies::vtpro2Frame1);
+    if (play) {
+        p->setMovie(m_server->url(QStringLiteral("mspace2.swf")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+        expected = rgb(demomovies::mspaceColour[1]);
+    }
+    if (panelHidden) {
+        p->show();
+    } else {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QTRY_VERIFY(!p->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, expected) > 0.6, 5000);
+    if (!play) {
+        QTest::qWait(1000);
+        QVERIFY(share(p, expected) > 0.6);
+        QVERIFY(share(p, rgb(demomovies::vtpro2Frame2)) < 0.05);
+    }
 }
 
 // A right click opens the panel's own menu; Pause stops the movie, Play goes on.
