@@ -3,8 +3,8 @@
 // function named after its control and event, defined in the file of the
 // subsystem that owns it (app/, queue/, browser/, styling/, movies/).
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "../platform/platform.h"
 
@@ -191,6 +191,7 @@ private:
     void createMenus();
     void connectEvents();
     void setTabOrder();
+    void placeOnScreen();
     QString configSetting(const QString &key, const QString &fallback) const;
 
     // browser/: drag-to-move
@@ -200,7 +201,16 @@ private:
     // styling/: the composer pass shared by the three combo boxes
     void composerPass();
 
+    // queue/ and browser/ navigation helpers
+    // The friend queue's count as the label shows it; nothing when it is not a number.
+    std::optional<double> queueCount() const;
+    void setTemplatePanelVisible(bool visible);
+    void selectSpeedMode(QAction *chosen, const QString &caption);
+    // F2/F3/F4: the action page of the hovered member, through the Go action.
+    void openForHoveredMember(const QLineEdit *prefixBox);
+    bool isAccessCode(const QString &text) const;
+    void goBack(int steps);
+
     Platform m_platform;
     bool m_shownOnce = false;
-    bool m_unloading = false;
 };

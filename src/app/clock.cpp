@@ -1,0 +1,3 @@
+#include "../app/vtpro3.h"
+
+void VTPro3::Timer1_Timer()  {}

@@ -1,0 +1,36 @@
+// Shutdown: the question before a non-empty friend queue is discarded, and the
+// four stored settings.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "vtpro3.h"
+
+void VTPro3::Form_Unload(qint16 &cancel) {
+    if (queueCount().value_or(0) > 0) {
+        const MessageBoxes::Answer answer = m_platform.boxes->show(
+            this, QStringLiteral("Discard database info?"),
+            QStringLiteral("There are friends left in database, Exit anyway?"), MessageBoxes::Buttons::YesNo,
+            MessageBoxes::Icon::Question, true);
+        if (answer == MessageBoxes::Answer::No)
+            cancel = -1;
+    }
+
+    // Saved whatever the answer.
+    nbrValue = txtNmbr->text();
+    sizeValue = QString::number(listIndex(cboSize));
+    fontValue = QString::number(listIndex(cboFont));
+    colorValue = QString::number(listIndex(cboColor));
+
+    if (!m_platform.store)
+        return;
+    const QString app = appName();
+    const QString section = QStringLiteral("Startup");
+    m_platform.store->saveSetting(app, section, QStringLiteral("SizeVar"), sizeValue);
+    m_platform.store->saveSetting(app, section, QStringLiteral("FontVar"), fontValue);
+    m_platform.store->saveSetting(app, section, QStringLiteral("ColorVar"), colorValue);
+    m_platform.store->saveSetting(app, section, QStringLiteral("nbrVar"), nbrValue);
+    if (!m_platform.store->sync())
+        m_platform.boxes->show(this, QStringLiteral("VTPro3"), QStringLiteral("Vantrel Pro settings could not be saved."),
+                               MessageBoxes::Buttons::Ok);
+}

@@ -1,0 +1,197 @@
+// The window object: construction, configuration and the wiring of platform
+// events to the handlers.
+#include "vtpro3.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include "../platform/twips.h"
+
+// The resources live in the static library; they are registered explicitly.
+static void initResources() { Q_INIT_RESOURCE(app); }
+
+namespace {
+// The size that a minimised window reports, in pixels: the width of its icon
+// title, far below the width at which the usage clock pauses.
+constexpr int kMinimisedWidthPx = 160;
+constexpr int kMinimisedHeightPx = 31;
+}  // namespace
+
+VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform) {
+    initResources();
+    setObjectName(QStringLiteral("VTPro3"));
+    setWindowTitle(QStringLiteral("Vantrel Pro"));
+    setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
+
+    publisherUrl = configSetting(QStringLiteral("PublisherUrl"), QStringLiteral("https://vantrel.example"));
+    while (publisherUrl.endsWith(u'/'))
+        publisherUrl.chop(1);
+    accessCodeSha256 = configSetting(
+        QStringLiteral("AccessCodeSha256"),
+        QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14")).toLower();
+
+    // Every control uses the standard 8-point dialog font (lblText sets its own).
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+
+    createMenus();
+    createControls();
+    connectEvents();
+    setUpDragAndDrop();
+    placeOnScreen();
+    Timer1->start();
+    Timer2->start();
+}
+
+VTPro3::~VTPro3() = default;
+
+QString VTPro3::appName() const {
+    return m_platform.programFolder + QStringLiteral("\\RegistrySettings");
+}
+
+QString VTPro3::configSetting(const QString &key, const QString &fallback) const {
+    if (!m_platform.store)
+        return fallback;
+    const QString v = m_platform.store->getSetting(appName(), QStringLiteral("Config"), key);
+    return v.isEmpty() ? fallback : v;
+}
+
+double VTPro3::windowWidthTwips() const {
+    if (windowState() & Qt::WindowMinimized)
+        return twips::toTwips(this, kMinimisedWidthPx);
+    return twips::toTwips(this, frameGeometry().width());
+}
+
+double VTPro3::windowHeightTwips() const {
+    if (windowState() & Qt::WindowMinimized)
+        return twips::toTwips(this, kMinimisedHeightPx);
+    return twips::toTwips(this, frameGeometry().height());
+}
+
+int VTPro3::listIndex(const QComboBox *combo) const {
+    // A text typed into the field deselects the entry.
+    const int i = combo->currentIndex();
+    return (i >= 0 && combo->itemText(i) == combo->currentText()) ? i : -1;
+}
+
+bool VTPro3::setListIndex(QComboBox *combo, int index) {
+    if (index < -1 || index >= combo->count())
+        return false;
+    combo->setCurrentIndex(index);
+    if (index == -1)
+        combo->setEditText(QString());
+    if (combo == cboFont)
+        cboFont_Click();
+    else if (combo == cboColor)
+        cboColor_Click();
+    else if (combo == cboSize)
+        cboSize_Click();
+    return true;
+}
+
+void VTPro3::connectEvents() {
+    // Menu items keep their check marks as the handlers set them: a checkable
+    // action's own toggle is undone before its handler runs.
+    auto onMenu = [this](QAction *a, void (VTPro3::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, a, handler](bool checked) {
+            if (a->isCheckable())
+                a->setChecked(!checked);
+            (this->*handler)();
+        });
+    };
+    onMenu(mnuAddFriend, &VTPro3::mnuAddFriend_Click);
+    onMenu(mnuComment, &VTPro3::mnuComment_Click);
+    onMenu(mnuMessage, &VTPro3::mnuMessage_Click);
+    onMenu(mnuVTTool, &VTPro3::mnuVTTool_Click);
+    onMenu(mnuNumbers, &VTPro3::mnuNumbers_Click);
+    onMenu(mnuSAdd, &VTPro3::mnuSAdd_Click);
+    onMenu(mnuSCom, &VTPro3::mnuSCom_Click);
+    onMenu(mnuSMsg, &VTPro3::mnuSMsg_Click);
+    // mnuCC is checked and disabled; it has no handler. Undo a toggle anyway.
+    connect(mnuCC, &QAction::triggered, this, [this](bool checked) { mnuCC->setChecked(!checked); });
+
+    connect(cmdGo, &QPushButton::clicked, this, &VTPro3::cmdGo_Click);
+    connect(cmdHome, &QPushButton::clicked, this, &VTPro3::cmdHome_Click);
+    connect(cmdGoogle, &QPushButton::clicked, this, &VTPro3::cmdGoogle_Click);
+    connect(cmdOne, &QPushButton::clicked, this, &VTPro3::cmdOne_Click);
+    connect(cmdTwo, &QPushButton::clicked, this, &VTPro3::cmdTwo_Click);
+    connect(cmdThree, &QPushButton::clicked, this, &VTPro3::cmdThree_Click);
+    connect(cmdFour, &QPushButton::clicked, this, &VTPro3::cmdFour_Click);
+    connect(cmdForward, &QPushButton::clicked, this, &VTPro3::cmdForward_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &VTPro3::cmdRefresh_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &VTPro3::cmdStop_Click);
+    connect(cmdAddOne, &QPushButton::clicked, this, &VTPro3::cmdAddOne_Click);
+    connect(cmdCls, &QPushButton::clicked, this, &VTPro3::cmdCls_Click);
+    connect(cmdExp2, &QPushButton::clicked, this, &VTPro3::cmdExp2_Click);
+    connect(cmdGo2, &QPushButton::clicked, this, &VTPro3::cmdGo2_Click);
+    connect(cmdCopy, &QPushButton::clicked, this, &VTPro3::cmdCopy_Click);
+
+    // A pick from the list (mouse or arrow keys) is a click; typing is not.
+    connect(cboFont, &QComboBox::activated, this, [this](int) { cboFont_Click(); });
+    connect(cboColor, &QComboBox::activated, this, [this](int) { cboColor_Click(); });
+    connect(cboSize, &QComboBox::activated, this, [this](int) { cboSize_Click(); });
+
+    connect(wbBro1, &WebBrowser::StatusTextChange, this, &VTPro3::wbBro1_StatusTextChange);
+    connect(wbBro1, &WebBrowser::DownloadBegin, this, &VTPro3::wbBro1_DownloadBegin);
+    connect(wbBro1, &WebBrowser::DownloadComplete, this, &VTPro3::wbBro1_DownloadComplete);
+    connect(wbBro1, &WebBrowser::DragDrop, this, &VTPro3::wbBro1_DragDrop);
+
+    connect(Timer1, &QTimer::timeout, this, &VTPro3::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &VTPro3::Timer2_Timer);
+
+    txtUrl->installEventFilter(this);
+    txtURL2->installEventFilter(this);
+}
+
+bool VTPro3::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && (watched == txtUrl || watched == txtURL2)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        int code = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                       ? 13
+                       : (key->text().isEmpty() ? -1 : key->text().at(0).unicode());
+        if (code < 0)
+            return false;
+        if (watched == txtUrl)
+            txtUrl_KeyPress(code);
+        else
+            txtURL2_KeyPress(code);
+        return code == 0;  // a code set to 0 discards the key
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void VTPro3::closeEvent(QCloseEvent *event) {
+    qint16 cancel = 0;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void VTPro3::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        Form_Resize();
+    }
+}
+
+void VTPro3::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    if (m_shownOnce)
+        Form_Resize();
+}
+
+void VTPro3::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_shownOnce)
+        Form_Resize();
+}

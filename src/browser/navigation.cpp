@@ -1,0 +1,50 @@
+// The main browser's navigation: the Go action, Enter in the address box, Home,
+// Search, Back x1 to x4, Forward, Refresh and Stop.
+#include <QLineEdit>
+
+#include "../app/vtpro3.h"
+
+void VTPro3::cmdGo_Click() {
+    // The access code reveals the template panel and goes nowhere: the code is
+    // never handed to the browser as an address.
+    if (isAccessCode(txtUrl->text())) {
+        setTemplatePanelVisible(true);
+        txtUrl->setText(wbBro1->LocationURL());
+        return;
+    }
+    // The browser adaptor refuses javascript: and unusable addresses.
+    wbBro1->Navigate(txtUrl->text());
+}
+
+void VTPro3::txtUrl_KeyPress(int &keyAscii) {
+    if (keyAscii != 13)
+        return;
+    m_platform.keystroke->postTab(this);
+    keyAscii = 0;
+    cmdGo_Click();
+    wbBro1->SetFocus();
+}
+
+void VTPro3::cmdHome_Click() {
+    txtUrl->setText(homeUrl);
+    cmdGo_Click();
+}
+
+void VTPro3::cmdGoogle_Click() {
+    txtUrl->setText(searchUrl);
+    cmdGo_Click();
+}
+
+void VTPro3::goBack(int steps) {
+    // Each step stands alone; one that finds no earlier page is ignored.
+    for (int i = 0; i < steps; ++i)
+        wbBro1->GoBack();
+}
+
+void VTPro3::cmdOne_Click() { goBack(1); }
+void VTPro3::cmdTwo_Click() { goBack(2); }
+void VTPro3::cmdThree_Click() { goBack(3); }
+void VTPro3::cmdFour_Click() { goBack(4); }
+void VTPro3::cmdForward_Click() { wbBro1->GoForward(); }
+void VTPro3::cmdRefresh_Click() { wbBro1->Refresh(); }
+void VTPro3::cmdStop_Click() { wbBro1->Stop(); }

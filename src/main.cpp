@@ -1,0 +1,38 @@
+// Vantrel Pro: the window with the real platform pieces.
+#include <QApplication>
+#include <QDir>
+
+#include "app/vtpro3.h"
+#include "platform/platform.h"
+
+int main(int argc, char *argv[]) {
+    // Machines without a GPU render the web views in software.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu") &&
+        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel Pro"));
+    QApplication::setOrganizationName(QStringLiteral("Vantrel"));
+    QApplication::setDesktopFileName(QStringLiteral("vantrel-pro"));
+
+    SettingsStore store(SettingsStore::defaultPath());
+    Inet inet;
+    MessageBoxes boxes;
+    Keystroke keystroke;
+
+    Platform platform;
+    platform.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+    platform.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
+    platform.store = &store;
+    platform.inet = &inet;
+    platform.boxes = &boxes;
+    platform.keystroke = &keystroke;
+    platform.programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+
+    VTPro3 window(platform);
+    window.Form_Load();  // the window is shown only after startup returns
+    window.show();
+    return app.exec();
+}

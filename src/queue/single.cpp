@@ -1,0 +1,19 @@
+// F2, F3 and F4: the add-friend, comment or message page of the member whose
+// profile link is under the pointer, without the queue.
+#include <QLineEdit>
+
+#include "../app/vtpro3.h"
+#include "friendid.h"
+
+void VTPro3::openForHoveredMember(const QLineEdit *prefixBox) {
+    // No ID under the pointer: nothing happens, silently.
+    const std::optional<QString> id = extractFriendId(txtST->text(), idMarker, idOffset);
+    if (!id)
+        return;
+    txtUrl->setText(prefixBox->text() + *id);
+    cmdGo_Click();
+}
+
+void VTPro3::mnuAddFriend_Click() { openForHoveredMember(txt1st); }
+void VTPro3::mnuComment_Click() { openForHoveredMember(txt2nd); }
+void VTPro3::mnuMessage_Click() { openForHoveredMember(txt3rd); }

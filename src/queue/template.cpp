@@ -1,0 +1,36 @@
+// The hidden template panel: the three action prefixes, the stored number and
+// the queue's list, revealed by the access code in the address box.
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "../app/vtpro3.h"
+#include "../platform/twips.h"
+
+namespace {
+constexpr double kNarrowTwips = 1200;
+constexpr double kWideTwips = 7575;
+}  // namespace
+
+bool VTPro3::isAccessCode(const QString &text) const {
+    // Only the code's hash is configured; the comparison is exact (no trimming,
+    // letter case counts).
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    return !accessCodeSha256.isEmpty() && QString::fromLatin1(digest.toHex()) == accessCodeSha256;
+}
+
+void VTPro3::setTemplatePanelVisible(bool visible) {
+    for (QWidget *w : std::initializer_list<QWidget *>{txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne})
+        w->setVisible(visible);
+}
+
+void VTPro3::cmdCls_Click() { setTemplatePanelVisible(false); }
+
+void VTPro3::cmdExp2_Click() {
+    // Only the first box decides; the other two follow it.
+    const bool widen = twips::width(txt1st) == kNarrowTwips;
+    for (QLineEdit *box : {txt1st, txt2nd, txt3rd})
+        twips::setWidth(box, widen ? kWideTwips : kNarrowTwips);
+    cmdExp2->setText(widen ? QStringLiteral("Shrink") : QStringLiteral("Expand"));
+}

@@ -1,0 +1,257 @@
+// The program's main job as a person does it, with the real browser against
+// the demo network: the pointer rests on profile links, F1 queues them, the
+// Speed button works through the queue; F2/F3/F4, Back, the template panel and
+// closing with a non-empty queue.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "demoserver.h"
+#include "e2e.h"
+
+class TestFriendQueue : public QObject {
+    Q_OBJECT
+    DemoServer server;
+    std::unique_ptr<RealWindowFixture> fx;
+    VTPro3 *w = nullptr;
+
+    QString testPage() const { return server.url(QStringLiteral("/net/members?page=test")); }
+    QString profile(const QString &id) const { return server.url(QStringLiteral("/net/profile?friendid=") + id); }
+
+    // Waits until the page shown is the document of an address containing
+    // `part`, fully loaded. The view's url() changes as soon as a navigation is
+    // asked for, so the document itself is asked.
+    bool arrived(const QString &part, int timeoutMs = 10000) {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList state = RealWindowFixture::runJs(
+                                              fx->main(), QStringLiteral("location.href + '\\n' + document.readyState"))
+                                              .toString()
+                                              .split(u'\n');
+                return state.size() == 2 && state[0].contains(part) && state[1] == QLatin1String("complete") &&
+                       !fx->main()->view()->page()->isLoading() && fx->main()->LocationURL() == state[0];
+            },
+            timeoutMs);
+    }
+    // Loads an address as typed into the address box and confirmed with Go.
+    bool load(const QString &address) {
+        w->txtUrl->setText(address);
+        QSignalSpy started(w->wbBro1, &WebBrowser::DownloadBegin);
+        if (!clickOn(w->cmdGo) || (started.isEmpty() && !started.wait(10000)))
+            return false;
+        return arrived(address);
+    }
+    // A real click at the middle of a control.
+    static bool clickOn(QWidget *control) {
+        return xdo::moveTo(control->mapToGlobal(control->rect().center())) && xdo::click(1);
+    }
+    // Rests the real pointer on the link with the element id and waits until
+    // the status box shows its address.
+    bool hoverLink(const QString &elementId, const QString &expectedStatus) {
+        const QVariantList r =
+            RealWindowFixture::runJs(fx->main(), QStringLiteral("(function(){var r=document.getElementById('%1')"
+                                                                ".getBoundingClientRect();"
+                                                                "return [r.left+r.width/2, r.top+r.height/2];})()")
+                                                     .arg(elementId))
+                .toList();
+        if (r.size() != 2)
+            return false;
+        QWebEngineView *view = fx->main()->view();
+        const QPoint target = view->mapToGlobal(QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+        // Two moves, so the page sees motion even when the pointer already rests there.
+        if (!xdo::moveTo(target + QPoint(4, 0)) || !xdo::moveTo(target))
+            return false;
+        return QTest::qWaitFor([&] { return w->txtST->text() == expectedStatus; }, 5000);
+    }
+    // Clicks into the address box and types over its text with real keys.
+    bool typeIntoAddressBox(const QString &text) {
+        if (!clickOn(w->txtUrl) || !QTest::qWaitFor([&] { return w->txtUrl->hasFocus(); }, 5000))
+            return false;
+        if (!xdo::key(QStringLiteral("ctrl+a")) || !xdo::run({QStringLiteral("type"), text}))
+            return false;
+        return QTest::qWaitFor([&] { return w->txtUrl->text() == text; }, 5000);
+    }
+    // Hovers a test member and presses F1.
+    bool capture(const QString &id) {
+        const int before = w->lblCount->text().toInt();
+        if (!hoverLink(QStringLiteral("m") + id, profile(id)) || !xdo::key(QStringLiteral("F1")))
+            return false;
+        return QTest::qWaitFor([&] { return w->lblCount->text() == QString::number(before + 1); }, 5000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start(240));
+        fx = std::make_unique<RealWindowFixture>(server.baseUrl(), testPage());
+        w = fx->start();
+        QTRY_VERIFY_WITH_TIMEOUT(w->isActiveWindow(), 10000);
+        QVERIFY(fx->boxes.shown.isEmpty());  // the publisher's settings arrived
+        QCOMPARE(w->idMarker, QStringLiteral("friendid="));
+        QVERIFY(arrived(testPage()));
+    }
+    void cleanupTestCase() { fx.reset(); }
+    void init() { server.reset(); }
+
+    void speedAddInCaptureOrder() {
+        for (const char *id : {"111", "222", "333"})
+            QVERIFY2(capture(QString::fromLatin1(id)), id);
+        QCOMPARE(w->lblCount->text(), QStringLiteral("3"));
+
+        for (const char *id : {"111", "222", "333"}) {
+            QVERIFY(clickOn(w->cmdAddOne));
+            const QString page = server.url(QStringLiteral("/net/addfriend?friendID=")) + QString::fromLatin1(id);
+            QVERIFY2(arrived(page), qPrintable(fx->main()->LocationURL()));
+            QTRY_COMPARE(w->txtUrl->text(), page);
+            QTRY_COMPARE(w->lblDone->text(), QStringLiteral("Done"));
+        }
+        QCOMPARE(server.actions(), (QStringList{"addfriend 111", "addfriend 222", "addfriend 333"}));
+        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
+        QCOMPARE(w->lstOne->count(), 0);
+
+        // A fourth click finds the queue empty.
+        QVERIFY(clickOn(w->cmdAddOne));
+        QTRY_COMPARE(fx->boxes.shown.size(), 1);
+        QVERIFY(fx->boxes.shown[0].text.startsWith(QStringLiteral("No more to add!")));
+        fx->boxes.shown.clear();
+        QCOMPARE(server.actions().size(), 3);
+    }
+
+    void speedModes() {
+        QVERIFY(load(testPage()));
+        QVERIFY(capture(QStringLiteral("222")));
+        QVERIFY(capture(QStringLiteral("111")));
+        w->mnuSCom->trigger();
+        QVERIFY(clickOn(w->cmdAddOne));
+        QVERIFY(arrived(QStringLiteral("/net/comment?friendID=222")));
+        w->mnuSMsg->trigger();
+        QVERIFY(clickOn(w->cmdAddOne));
+        QVERIFY(arrived(QStringLiteral("/net/message?friendID=111")));
+        w->mnuSAdd->trigger();
+        QCOMPARE(server.actions(), (QStringList{"comment 222", "message 111"}));
+        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
+    }
+
+    void singleProfileKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("F2") << "F2" << "111" << "addfriend";
+        QTest::newRow("F3") << "F3" << "222" << "comment";
+        QTest::newRow("F4") << "F4" << "333" << "message";
+    }
+    void singleProfileKeys() {
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, action);
+        QVERIFY(load(testPage()));
+        QVERIFY(hoverLink(QStringLiteral("m") + id, profile(id)));
+        QVERIFY(xdo::key(key));
+        QVERIFY(arrived(QStringLiteral("/net/%1?friendID=%2").arg(action, id)));
+        QCOMPARE(server.actions(), QStringList{action + u' ' + id});
+        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));  // the queue is not involved
+    }
+
+    void backSteps_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("Back x2") << "cmdTwo" << 2;
+        QTest::newRow("Back x4") << "cmdFour" << 4;
+    }
+    void backSteps() {
+        QFETCH(QString, button);
+        QFETCH(int, steps);
+        const QStringList pages{server.url(QStringLiteral("/net/members?page=1")),
+                                server.url(QStringLiteral("/net/members?page=2")),
+                                server.url(QStringLiteral("/net/members?page=3")),
+                                server.url(QStringLiteral("/net/search")),
+                                server.url(QStringLiteral("/net/help"))};
+        for (const QString &p : pages)
+            QVERIFY(load(p));
+
+        QVERIFY(clickOn(w->findChild<QPushButton *>(button)));
+
+        const QString expected = pages[pages.size() - 1 - steps];
+        QVERIFY2(arrived(expected), qPrintable(fx->main()->LocationURL()));
+        // Nothing further arrives after the last step has landed.
+        QTest::qWait(300);
+        QCOMPARE(fx->main()->LocationURL(), expected);
+        QTRY_COMPARE(w->txtUrl->text(), expected);
+    }
+
+    void enterInTheAddressBox() {
+        QVERIFY(load(server.url(QStringLiteral("/net/home"))));
+        QVERIFY(typeIntoAddressBox(testPage()));
+        QSignalSpy started(w->wbBro1, &WebBrowser::DownloadBegin);
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QVERIFY(started.wait(10000));
+        QVERIFY(arrived(testPage()));
+        // The keyboard focus ends inside the page, so F1 works at once.
+        QWidget *page = fx->main()->view()->focusProxy();
+        QTRY_VERIFY(page && page->hasFocus());
+        QTest::qWait(200);
+        QVERIFY(page->hasFocus());
+    }
+
+    void accessCodeAndScriptsStayLocal() {
+        QVERIFY(load(testPage()));
+        // Typed as a person would, confirmed with Enter.
+        QVERIFY(typeIntoAddressBox(QStringLiteral("806.qkz")));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QTRY_VERIFY(w->txt1st->isVisible());
+        QVERIFY(w->lstOne->isVisible());
+        QCOMPARE(w->txtUrl->text(), testPage());
+        QTest::qWait(300);
+        QCOMPARE(fx->main()->LocationURL(), testPage());
+        for (const QString &r : server.requests())
+            QVERIFY2(!r.contains(QStringLiteral("806")), qPrintable(r));
+
+        // A javascript: prefix is never run in the page.
+        const QString title = RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
+        w->txt1st->setText(QStringLiteral("javascript:document.title='ran';void 0;//"));
+        QVERIFY(capture(QStringLiteral("111")));
+        QVERIFY(clickOn(w->cmdAddOne));
+        QTRY_COMPARE(w->lblCount->text(), QStringLiteral("0"));
+        QTest::qWait(300);
+        QCOMPARE(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString(), title);
+        QCOMPARE(fx->main()->LocationURL(), testPage());
+
+        // An edited prefix takes effect at the next click.
+        w->txt1st->setText(server.url(QStringLiteral("/net/message?friendID=")));
+        QVERIFY(capture(QStringLiteral("333")));
+        QVERIFY(clickOn(w->cmdAddOne));
+        QVERIFY(arrived(QStringLiteral("/net/message?friendID=333")));
+        QCOMPARE(server.actions(), QStringList{"message 333"});
+        QVERIFY(clickOn(w->cmdCls));
+        QTRY_VERIFY(!w->txt1st->isVisible());
+    }
+
+    // Last: the window closes.
+    void closeAsksWhileQueueNotEmpty() {
+        QVERIFY(load(testPage()));
+        QVERIFY(capture(QStringLiteral("222")));
+        fx->boxes.shown.clear();
+        fx->boxes.answers = {MessageBoxes::Answer::No, MessageBoxes::Answer::Yes};
+
+        QVERIFY(xdo::key(QStringLiteral("alt+F4")));  // closed through the window manager
+        QTRY_COMPARE(fx->boxes.shown.size(), 1);
+        QCOMPARE(fx->boxes.shown[0].caption, QStringLiteral("Discard database info?"));
+        QTest::qWait(300);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->lstOne->count(), 1);
+
+        QVERIFY(xdo::key(QStringLiteral("alt+F4")));
+        QTRY_COMPARE(fx->boxes.shown.size(), 2);
+        QTRY_VERIFY(!w->isVisible());
+        SettingsStore onDisk(fx->store->path());
+        QCOMPARE(onDisk.getSetting(w->appName(), QStringLiteral("Startup"), QStringLiteral("SizeVar")),
+                 QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestFriendQueue)
+#include "tst_friendqueue.moc"

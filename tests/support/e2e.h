@@ -1,0 +1,48 @@
+#pragma once
+// The real window with Qt WebEngine browsers, for tests under the X server of
+// xvfb-run (tests/run-test starts openbox for the e2e tier). Message boxes are
+// scripted so nothing blocks; the settings file is private to the test.
+#include <QPoint>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/vtpro3.h"
+#include "fakes.h"
+
+class RealWindowFixture {
+public:
+    explicit RealWindowFixture(const QString &publisherUrl, const QString &homeUrl = QString());
+    ~RealWindowFixture();
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    Inet inet;
+    ScriptedBoxes boxes;
+    Keystroke keystroke;
+    QString programFolder;
+    VTPro3 *window = nullptr;
+
+    // Builds the window, runs startup, shows and activates it and waits until the
+    // main browser has finished its first page.
+    VTPro3 *start();
+    WebEngineBrowser *main() const;
+    WebEngineBrowser *small() const;
+
+    // Runs JavaScript in the main browser's page and waits for its result.
+    static QVariant runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs = 5000);
+    // Waits for the main browser to finish loading an address that contains `part`.
+    bool waitForUrl(const QString &part, int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<VTPro3> m_window;
+};
+
+namespace xdo {
+// Runs xdotool with the arguments; true on exit status 0.
+bool run(const QStringList &args);
+// Moves the real pointer to a point in global (screen) coordinates.
+bool moveTo(QPoint global);
+bool click(int button = 1);
+bool key(const QString &keysym);
+}  // namespace xdo

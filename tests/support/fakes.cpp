@@ -1,0 +1,103 @@
+#include "fakes.h"
+
+#include <QDir>
+
+void RecordingBrowser::Navigate(const QString &address) {
+    calls << QStringLiteral("Navigate ") + address;
+    if (isRefusedAddress(address))
+        return;
+    while (pages.size() > current + 1)
+        pages.removeLast();
+    pages << address;
+    current = pages.size() - 1;
+}
+
+bool RecordingBrowser::GoBack() {
+    calls << QStringLiteral("GoBack");
+    if (current <= 0)
+        return false;
+    --current;
+    return true;
+}
+
+bool RecordingBrowser::GoForward() {
+    calls << QStringLiteral("GoForward");
+    if (current + 1 >= pages.size())
+        return false;
+    ++current;
+    return true;
+}
+
+void RecordingBrowser::SetFocus() {
+    calls << QStringLiteral("SetFocus");
+    WebBrowser::SetFocus();
+}
+
+QStringList RecordingBrowser::navigations() const {
+    QStringList out;
+    for (const QString &c : calls)
+        if (c.startsWith(QStringLiteral("Navigate ")))
+            out << c.mid(9);
+    return out;
+}
+
+MessageBoxes::Answer ScriptedBoxes::show(QWidget *, const QString &caption, const QString &text,
+                                         Buttons buttons, Icon icon, bool defaultYes) {
+    shown.append({caption, text, buttons, icon, defaultYes});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+}
+
+WindowFixture::WindowFixture(const QString &publisherUrl) {
+    store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("config/Vantrel/registry.ini")));
+    programFolder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("program")));
+    inet.connectTimeoutMs = 2000;
+    inet.totalTimeoutMs = 3000;
+    if (!publisherUrl.isEmpty())
+        setConfig(QStringLiteral("PublisherUrl"), publisherUrl);
+}
+
+WindowFixture::~WindowFixture() {
+    // The window saves settings on close; tests close it themselves when they
+    // want that, so a plain destruction skips the close handler.
+    m_window.reset();
+}
+
+void WindowFixture::setConfig(const QString &key, const QString &value) {
+    store->saveSetting(appName(), QStringLiteral("Config"), key, value);
+}
+
+void WindowFixture::setStored(const QString &key, const QString &value) {
+    store->saveSetting(appName(), QStringLiteral("Startup"), key, value);
+}
+
+QString WindowFixture::storedValue(const QString &key) const {
+    return store->getSetting(appName(), QStringLiteral("Startup"), key);
+}
+
+Platform WindowFixture::platform() {
+    Platform p;
+    p.newBrowser = [this](QWidget *parent) -> WebBrowser * {
+        auto *b = new RecordingBrowser(parent);
+        b->setFocusPolicy(Qt::StrongFocus);
+        browsers << b;
+        return b;
+    };
+    p.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
+    p.store = store.get();
+    p.inet = &inet;
+    p.boxes = &boxes;
+    p.keystroke = &keystroke;
+    p.programFolder = programFolder;
+    return p;
+}
+
+VTPro3 *WindowFixture::make(bool runStartup) {
+    browsers.clear();
+    m_window = std::make_unique<VTPro3>(platform());
+    window = m_window.get();
+    if (runStartup)
+        window->Form_Load();
+    return window;
+}

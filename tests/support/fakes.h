@@ -1,0 +1,93 @@
+#pragma once
+// Doubles of the platform pieces for window tests: a browser that records what
+// it is asked and keeps a simple history, message boxes that answer from a
+// script, a keystroke that only counts.
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/vtpro3.h"
+#include "platform/platform.h"
+
+class RecordingBrowser : public WebBrowser {
+    Q_OBJECT
+public:
+    using WebBrowser::WebBrowser;
+
+    QStringList calls;     // "Navigate <address>", "GoBack", "GoForward", "Refresh", "Stop", "SetFocus"
+    QStringList pages;     // the history
+    int current = -1;
+    bool isSilent = false;
+
+    void Navigate(const QString &address) override;
+    bool GoBack() override;
+    bool GoForward() override;
+    void Refresh() override { calls << QStringLiteral("Refresh"); }
+    void Stop() override { calls << QStringLiteral("Stop"); }
+    QString LocationURL() const override { return current >= 0 ? pages[current] : QString(); }
+    void setSilent(bool s) override { isSilent = s; }
+    bool silent() const override { return isSilent; }
+    void SetFocus() override;
+
+    QStringList navigations() const;  // the addresses of the Navigate calls, in order
+
+    // Drives the browser's events as the engine would.
+    void hover(const QString &text) { emit StatusTextChange(text); }
+    void finishLoad() {
+        emit DownloadBegin();
+        emit DownloadComplete();
+    }
+};
+
+class ScriptedBoxes : public MessageBoxes {
+public:
+    struct Shown {
+        QString caption, text;
+        Buttons buttons;
+        Icon icon;
+        bool defaultYes;
+    };
+    QList<Shown> shown;
+    QList<Answer> answers;  // taken in order; Yes / Ok when empty
+
+    Answer show(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon,
+                bool defaultYes) override;
+};
+
+class CountingKeystroke : public Keystroke {
+public:
+    int tabs = 0;
+    void postTab(QWidget *) override { ++tabs; }
+};
+
+// A window with doubles, a private settings file and a publisher address.
+class WindowFixture {
+public:
+    explicit WindowFixture(const QString &publisherUrl = QString());
+    ~WindowFixture();
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    Inet inet;
+    ScriptedBoxes boxes;
+    CountingKeystroke keystroke;
+    QString programFolder;
+    QList<RecordingBrowser *> browsers;  // wbBro1, wbBro2 once a window is made
+
+    // Values in the store before the window is made.
+    void setConfig(const QString &key, const QString &value);
+    void setStored(const QString &key, const QString &value);
+    QString storedValue(const QString &key) const;
+    QString appName() const { return programFolder + QStringLiteral("\\RegistrySettings"); }
+
+    Platform platform();
+    // Builds the window (optionally running startup); owned by the fixture.
+    VTPro3 *make(bool runStartup = true);
+    VTPro3 *window = nullptr;
+    RecordingBrowser *main() const { return browsers.value(0); }
+    RecordingBrowser *small() const { return browsers.value(1); }
+
+private:
+    std::unique_ptr<VTPro3> m_window;
+};

@@ -1,0 +1,36 @@
+// The demo social network's pages and the publisher's start page.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace demo {
+
+struct Page {
+    int status = 200;
+    std::string contentType = "text/html; charset=utf-8";
+    std::string body;
+};
+
+struct Member {
+    std::string id;
+    std::string name;
+};
+
+using Params = std::multimap<std::string, std::string>;
+
+// Every member of the demo network, in list order (IDs 100001 upwards).
+const std::vector<Member> &members();
+
+std::string htmlEscape(std::string_view text);
+
+// Renders `path` (a page under /net/ or /msqzt.htm) for a server reached at
+// `base` (scheme, host and port). Returns nothing for a path the site doesn't
+// have. When the page is an action page, `action` receives "<action> <ID>".
+std::optional<Page> renderSite(const std::string &base, const std::string &path,
+                               const Params &params, std::string *action);
+
+} // namespace demo

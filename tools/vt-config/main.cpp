@@ -1,0 +1,41 @@
+// Reads and writes the program's settings in the per-user store, under the
+// application name of a program folder (by default this tool's own folder,
+// which is the program's folder in a build or an installation).
+//
+//   vt-config [--program-folder DIR] get SECTION KEY
+//   vt-config [--program-folder DIR] set SECTION KEY VALUE
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include "platform/settingsstore.h"
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString folder = QCoreApplication::applicationDirPath();
+    if (args.size() >= 2 && args[0] == QStringLiteral("--program-folder")) {
+        folder = QDir(args[1]).absolutePath();
+        args = args.mid(2);
+    }
+    QTextStream out(stdout), err(stderr);
+    const bool get = args.size() == 3 && args[0] == QStringLiteral("get");
+    const bool set = args.size() == 4 && args[0] == QStringLiteral("set");
+    if (!get && !set) {
+        err << "usage: vt-config [--program-folder DIR] get SECTION KEY\n"
+               "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n";
+        return 2;
+    }
+    const QString appName = QDir::toNativeSeparators(folder) + QStringLiteral("\\RegistrySettings");
+    SettingsStore store(SettingsStore::defaultPath());
+    if (get) {
+        out << store.getSetting(appName, args[1], args[2]) << "\n";
+        return 0;
+    }
+    store.saveSetting(appName, args[1], args[2], args[3]);
+    if (!store.sync()) {
+        err << "vt-config: could not write " << store.path() << "\n";
+        return 1;
+    }
+    return 0;
+}
