@@ -1,7 +1,8 @@
-# Movie panels: the `vtmovies` library and Ruffle's files beside the program.
+# Movie panels: the `vtmovies` target and Ruffle's files beside the program.
 #
 #   include(cmake/ruffle.cmake)
 #   target_link_libraries(<main library> PUBLIC vtmovies)
+#   (plus ${VT_MOVIE_SOURCES} in that library unless it globs src/platform)
 #
 # Copies the panel's host page and Ruffle (from node_modules, installed by
 # scripts/install-deps) into ${VT_RUFFLE_DIR} = ${CMAKE_BINARY_DIR}/ruffle,
@@ -9,22 +10,25 @@
 # node_modules the build still works and the panels show the movie's address.
 
 get_filename_component(_vt_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets WebEngineCore WebEngineWidgets)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineCore WebEngineWidgets)
 
 set(VT_RUFFLE_DIR "${CMAKE_BINARY_DIR}/ruffle" CACHE INTERNAL "Ruffle's files and the movie panel's host page")
 set(_vt_ruffle_src "${_vt_root}/node_modules/@ruffle-rs/ruffle")
 
-add_library(vtmovies STATIC
+# The panel's sources live in src/platform beside the other adaptors, so a
+# build that takes src/platform/*.cpp already compiles them; one that does
+# not adds ${VT_MOVIE_SOURCES} to its library. vtmovies carries what they need:
+# Qt WebEngine, and Ruffle's files copied before anything that links it.
+set(VT_MOVIE_SOURCES
   ${_vt_root}/src/platform/moviepanel.h
   ${_vt_root}/src/platform/moviepanel.cpp
   ${_vt_root}/src/platform/rufflepanel.h
   ${_vt_root}/src/platform/rufflepanel.cpp
   ${_vt_root}/src/platform/moviefactory.h
   ${_vt_root}/src/platform/moviefactory.cpp)
-set_target_properties(vtmovies PROPERTIES AUTOMOC ON)
-target_compile_features(vtmovies PUBLIC cxx_std_20)
-target_include_directories(vtmovies PUBLIC ${_vt_root}/src/platform)
-target_link_libraries(vtmovies PUBLIC Qt6::Widgets Qt6::WebEngineWidgets)
+add_library(vtmovies INTERFACE)
+target_include_directories(vtmovies INTERFACE ${_vt_root}/src/platform)
+target_link_libraries(vtmovies INTERFACE Qt6::Widgets Qt6::Network Qt6::WebEngineWidgets)
 
 file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/ruffle.js"

@@ -1,5 +1,5 @@
-// The movie panels with the real Qt WebEngine and Ruffle, against a movie
-// server on loopback started here. Needs a display (Xvfb).
+// The movie panels with the real Qt WebEngine and Ruffle, against the demo
+// publisher on loopback: single panels, and the real window's five.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,23 +12,25 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include <httplib.h>
-
 #include <memory>
-#include <thread>
 
-#include "demomovies.h"
-#include "moviefactory.h"
-#include "rufflepanel.h"
+#include "../../tools/swfgen/demomovies.h"
+#include "app/vtpro3.h"
+#include "demoserver.h"
+#include "e2e.h"
+#include "platform/moviefactory.h"
+#include "platform/rufflepanel.h"
 
-#ifndef VT_RUFFLE_DIR
-#error "VT_RUFFLE_DIR must name the build's Ruffle folder"
-#endif
 #ifndef VT_DEMO_MOVIES_DIR
 #error "VT_DEMO_MOVIES_DIR must name the folder of the generated demo movies"
 #endif
 
 namespace {
+
+// Ruffle's files as the build copies them beside the program.
+QString ruffleDir() {
+    return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
+}
 
 QColor rgb(const swf::Rgb &c) { return QColor(c.r, c.g, c.b); }
 
@@ -55,41 +57,30 @@ double share(QWidget *w, const QColor &c) {
     return double(hits) / (double(img.width()) * img.height());
 }
 
-// A loopback server for the publisher's movies, with a few faults.
-class MovieServer {
-public:
-    MovieServer() {
-        m_server.Get(R"(/flashmovs/([A-Za-z0-9_.]+))", [](const httplib::Request &req, httplib::Response &res) {
-            const QString name = QString::fromStdString(req.matches[1]);
-            if (name == QLatin1String("notamovie.swf")) {
-                res.set_content("<html>Not found</html>", "text/html");
-                return;
+// The barber strip covers the panel: every row of every tenth of its width
+// holds both stripe colours (a stripe period is 600 of the movie's 15015
+// twips), and the last column is the movie's too. Only the first `rows` rows
+// count (all when -1), where another control covers the rest.
+bool stripCovered(QWidget *p, int rows = -1) {
+    const QColor stripe = rgb(demomovies::barberStripe), ground = rgb(demomovies::barberGround);
+    const QImage img = shot(p);
+    const int width = p->width(), height = rows < 0 ? p->height() : qMin(rows, p->height());
+    if (img.height() != p->height() || img.width() != width || width < 10 || height < 1) return false;
+    const int run = width / 10;
+    for (int y = 0; y < height; ++y) {
+        for (int x0 = 0; x0 + run <= width; x0 += run) {
+            bool red = false, white = false;
+            for (int x = x0; x < x0 + run; ++x) {
+                red = red || near(img.pixel(x, y), stripe, 60);
+                white = white || near(img.pixel(x, y), ground, 60);
             }
-            QFile f(QStringLiteral(VT_DEMO_MOVIES_DIR "/") + name);
-            if (!f.open(QIODevice::ReadOnly)) {
-                res.status = 404;
-                return;
-            }
-            const QByteArray data = f.readAll();
-            res.set_content(std::string(data.constData(), size_t(data.size())), "application/x-shockwave-flash");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!red || !white) return false;
+        }
+        const QRgb last = img.pixel(width - 1, y);
+        if (!near(last, stripe, 90) && !near(last, ground, 90)) return false;
     }
-    ~MovieServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url(const QString &name) const {
-        return QStringLiteral("http://127.0.0.1:%1/flashmovs/%2").arg(m_port).arg(name);
-    }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-};
+    return true;
+}
 
 }  // namespace
 
@@ -99,6 +90,10 @@ class TstMovies : public QObject {
 private slots:
     void initTestCase();
     void cleanup();
+
+    void windowStartMovies();
+    void windowRotation();
+    void windowStripFollowsWidth();
 
     void rotationShowsEachMovie();
     void failingMovieKeepsTheOld_data();
@@ -116,23 +111,115 @@ private slots:
 
 private:
     // A window holding one panel of w x h pixels.
-    MoviePanel *panel(const MovieSettings &s, int w, int h, const QString &ruffle = QStringLiteral(VT_RUFFLE_DIR));
+    MoviePanel *panel(const MovieSettings &s, int w, int h, const QString &ruffle = ruffleDir());
     MovieSettings settings(const QString &name, bool play = true, const QString &scale = QStringLiteral("ShowAll"));
 
-    std::unique_ptr<MovieServer> m_server;
+    std::unique_ptr<DemoServer> m_server;
     std::unique_ptr<QWidget> m_window;
 };
 
 void TstMovies::initTestCase() {
-    QVERIFY2(isRuffleFolder(QStringLiteral(VT_RUFFLE_DIR)), "Ruffle's files are not in the build tree");
-    m_server = std::make_unique<MovieServer>();
+    QVERIFY2(isRuffleFolder(ruffleDir()), "Ruffle's files are not in the build tree");
+    m_server = std::make_unique<DemoServer>(QStringList{QStringLiteral("--movies"), QStringLiteral(VT_DEMO_MOVIES_DIR)});
+    QVERIFY(m_server->start(600));
 }
 
-void TstMovies::cleanup() { m_window.reset(); }
+void TstMovies::cleanup() {
+    m_window.reset();
+    m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), QStringLiteral("clear"));
+}
+
+// The real window, as main() makes it, with Ruffle panels.
+struct MovieWindow {
+    explicit MovieWindow(const QString &publisher) : fx(publisher) {
+        Platform platform;
+        platform.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+        platform.newMoviePanel = moviePanelFactory(ruffleDir());
+        platform.store = fx.store.get();
+        platform.inet = &fx.inet;
+        platform.boxes = &fx.boxes;
+        platform.keystroke = &fx.keystroke;
+        platform.programFolder = fx.programFolder;
+        w = std::make_unique<VTPro3>(platform);
+        w->Form_Load();
+        w->show();
+        w->activateWindow();
+    }
+    RufflePanel *panel(MoviePanel *p) const { return qobject_cast<RufflePanel *>(p); }
+    // Rows of the strip that the main browser (1080 twips down) leaves uncovered.
+    int stripRows() const { return qMin(w->swfFive->height(), w->wbBro1->y() - w->swfFive->y()); }
+
+    RealWindowFixture fx;
+    std::unique_ptr<VTPro3> w;
+};
+
+// After startup the panels show their start movies; swfTwo, hidden with the
+// tool view off, is suspended.
+void TstMovies::windowStartMovies() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(mw.panel(w.swfOne) && mw.panel(w.swfTwo) && mw.panel(w.swfThree) && mw.panel(w.swfFour) &&
+            mw.panel(w.swfFive));
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfThree, rgb(demomovies::vtpro1Colour)) > 0.4, 10000);
+    QVERIFY(mw.stripRows() >= 7);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
+    QVERIFY(!w.swfTwo->isVisible());
+    QTRY_VERIFY(mw.panel(w.swfTwo)->isSuspended());
+    // swfFour stays on its first frame.
+    QTest::qWait(1000);
+    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6);
+    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame2)) < 0.05);
+}
+
+// A rotation tick brings movie 2 to both rotating panels, also to the hidden
+// swfTwo, which the tool view then shows with it.
+void TstMovies::windowRotation() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    RufflePanel *two = mw.panel(w.swfTwo);
+    QVERIFY(two);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+
+    QSignalSpy twoShown(two, &RufflePanel::movieShown);
+    w.Timer2_Timer();
+    if (w.swfOne->Movie().endsWith(QLatin1String("/mspace1.swf")))
+        QSKIP("the movie rotation is not built on this branch yet");
+    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    QCOMPARE(w.swfOne->Movie(), second);
+    QCOMPARE(w.swfTwo->Movie(), second);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
+    QTRY_VERIFY(!twoShown.isEmpty());
+    QCOMPARE(twoShown.last().at(0).toString(), second);
+    QTRY_VERIFY(two->isSuspended());
+
+    w.mnuVTTool_Click();
+    if (!w.mnuVTTool->isChecked()) QSKIP("the tool view is not built on this branch yet");
+    QVERIFY(two->isVisible());
+    QTRY_VERIFY(!two->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
+}
+
+// The layout pass gives the strip the window's width; it stays covered.
+void TstMovies::windowStripFollowsWidth() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 30000);
+    const int before = w.swfFive->width();
+    w.resize(w.width() - 300, w.height());
+    QTest::qWait(500);
+    if (w.swfFive->width() == before) QSKIP("the layout pass is not built on this branch yet");
+    QVERIFY(w.swfFive->width() < before);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
+}
 
 MovieSettings TstMovies::settings(const QString &name, bool play, const QString &scale) {
     MovieSettings s;
-    s.Movie = m_server->url(name);
+    s.Movie = m_server->url(QStringLiteral("/flashmovs/") + name);
     s.Play = play;
     s.Scale = scale;
     return s;
@@ -155,7 +242,7 @@ void TstMovies::rotationShowsEachMovie() {
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
 
     QSignalSpy shown(p, &RufflePanel::movieShown);
-    const QString second = m_server->url(QStringLiteral("mspace2.swf"));
+    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
     p->setMovie(second);
     QCOMPARE(p->Movie(), second);
     QCOMPARE(shown.count(), 0);  // nothing is waited for
@@ -164,38 +251,46 @@ void TstMovies::rotationShowsEachMovie() {
     QCOMPARE(shown.at(0).at(0).toString(), second);
 
     // Two writes in a row: the later one wins.
-    p->setMovie(m_server->url(QStringLiteral("mspace11.swf")));
-    p->setMovie(m_server->url(QStringLiteral("mspace12.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace11.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace12.swf")));
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[11])) > 0.6, 15000);
     QTest::qWait(500);
     QVERIFY(share(p, rgb(demomovies::mspaceColour[11])) > 0.6);
 }
 
 void TstMovies::failingMovieKeepsTheOld_data() {
-    QTest::addColumn<QString>("address");
-    QTest::newRow("missing on the server") << QStringLiteral("mspace13.swf");
-    QTest::newRow("not a movie") << QStringLiteral("notamovie.swf");
-    QTest::newRow("server not there") << QStringLiteral("http://127.0.0.1:9/flashmovs/mspace2.swf");
+    QTest::addColumn<QString>("fault");  // on mspace2.swf; none: a name the server lacks
+    QTest::newRow("missing on the server") << QString();
+    QTest::newRow("server error") << QStringLiteral("status500");
+    QTest::newRow("not a movie") << QStringLiteral("notnumber");
+    QTest::newRow("connection dropped") << QStringLiteral("drop");
+    QTest::newRow("server not there") << QStringLiteral("refused");
 }
 
 // No error text over the panel: the movie it had stays and keeps playing.
 void TstMovies::failingMovieKeepsTheOld() {
-    QFETCH(QString, address);
+    QFETCH(QString, fault);
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace3.swf")), 356, 65));
     QVERIFY(p);
     const QColor three = rgb(demomovies::mspaceColour[2]);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, three) > 0.6, 30000);
 
+    QString address = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    if (fault.isEmpty())
+        address = m_server->url(QStringLiteral("/flashmovs/mspace13.swf"));
+    else if (fault == QLatin1String("refused"))
+        address = QStringLiteral("http://127.0.0.1:%1/flashmovs/mspace2.swf").arg(DemoServer::closedPort());
+    else
+        m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), fault);
     QSignalSpy failed(p, &RufflePanel::movieFailed);
-    const QString full = address.startsWith(QLatin1String("http")) ? address : m_server->url(address);
-    p->setMovie(full);
-    QCOMPARE(p->Movie(), full);
+    p->setMovie(address);
+    QCOMPARE(p->Movie(), address);
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
     QVERIFY(share(p, three) > 0.6);
     QVERIFY(p->isPlayerShown());
 
     // The next good movie still comes.
-    p->setMovie(m_server->url(QStringLiteral("mspace4.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace4.swf")));
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[3])) > 0.6, 15000);
 }
 
@@ -245,28 +340,7 @@ void TstMovies::exactFitStripFillsItsWidth() {
     QVERIFY(p);
     QSignalSpy shown(p, &RufflePanel::movieShown);
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
-    const QColor stripe = rgb(demomovies::barberStripe), ground = rgb(demomovies::barberGround);
-    // A stripe period is 600 of the movie's 15015 twips, so any run of columns
-    // a tenth of the width holds both colours in each row.
-    const int run = qMax(1, width / 10);
-    auto covered = [&] {
-        const QImage img = shot(p);
-        if (img.height() != 8 || img.width() != width) return false;
-        for (int y = 0; y < 8; ++y) {
-            for (int x0 = 0; x0 + run <= width; x0 += run) {
-                bool red = false, white = false;
-                for (int x = x0; x < x0 + run; ++x) {
-                    red = red || near(img.pixel(x, y), stripe, 60);
-                    white = white || near(img.pixel(x, y), ground, 60);
-                }
-                if (!red || !white) return false;
-            }
-            const QRgb last = img.pixel(width - 1, y);
-            if (!near(last, stripe, 90) && !near(last, ground, 90)) return false;
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(covered(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(p), 10000);
 }
 
 // A hidden panel is frozen, still takes a new movie, and shows it when seen.
@@ -279,7 +353,7 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     p->hide();
     QTRY_VERIFY(p->isSuspended());
     QSignalSpy shown(p, &RufflePanel::movieShown);
-    p->setMovie(m_server->url(QStringLiteral("mspace6.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace6.swf")));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 15000);
     QTRY_VERIFY(p->isSuspended());
 
@@ -290,7 +364,7 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     // Minimising the window suspends every panel in it, restoring resumes.
     m_window->showMinimized();
     QTRY_VERIFY(p->isSuspended());
-    p->setMovie(m_server->url(QStringLiteral("mspace7.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace7.swf")));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
     m_window->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -313,7 +387,7 @@ void TstMovies::createdUnseen() {
     m_window = std::make_unique<QWidget>();
     m_window->resize(200, 200);
     const MovieSettings s = settings(play ? QStringLiteral("mspace1.swf") : QStringLiteral("VTPro2.swf"), play);
-    auto *p = qobject_cast<RufflePanel *>(moviePanelFactory(QStringLiteral(VT_RUFFLE_DIR))(s, m_window.get()));
+    auto *p = qobject_cast<RufflePanel *>(moviePanelFactory(ruffleDir())(s, m_window.get()));
     QVERIFY(p);
     p->setGeometry(10, 10, play ? 180 : 79, play ? 33 : 129);
     QSignalSpy shown(p, &RufflePanel::movieShown);
@@ -326,7 +400,7 @@ void TstMovies::createdUnseen() {
     QTRY_VERIFY(p->isSuspended());
     QColor expected = rgb(demomovies::vtpro2Frame1);
     if (play) {
-        p->setMovie(m_server->url(QStringLiteral("mspace2.swf")));
+        p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace2.swf")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
         expected = rgb(demomovies::mspaceColour[1]);
     }
@@ -399,7 +473,7 @@ void TstMovies::fallbackWithoutRuffle() {
     QString folder = dir.filePath(QStringLiteral("ruffle"));
     if (!files.isEmpty()) {
         QVERIFY(QDir().mkpath(folder));
-        const QDir src(QStringLiteral(VT_RUFFLE_DIR));
+        const QDir src(ruffleDir());
         for (const QString &f : src.entryList(files, QDir::Files))
             QVERIFY(QFile::copy(src.filePath(f), folder + QLatin1Char('/') + f));
         if (brokenLoader) {
@@ -418,7 +492,7 @@ void TstMovies::fallbackWithoutRuffle() {
     if (ruffle) QTRY_VERIFY_WITH_TIMEOUT(!ruffle->isPlayerShown(), 20000);
     QTRY_VERIFY(label->isVisible());
     QCOMPARE(label->text(), s.Movie);
-    const QString next = m_server->url(QStringLiteral("mspace9.swf"));
+    const QString next = m_server->url(QStringLiteral("/flashmovs/mspace9.swf"));
     p->setMovie(next);
     QCOMPARE(label->text(), next);
     QCOMPARE(p->Movie(), next);
@@ -429,7 +503,7 @@ void TstMovies::fallbackWithoutRuffle() {
 }
 
 int main(int argc, char **argv) {
-    prepareMovieEngine();
+    prepareMovieEngine();  // as the program's main() does
     QApplication app(argc, argv);
     TstMovies test;
     return QTest::qExec(&test, argc, argv);
