@@ -29,11 +29,17 @@ QWebEngineProfile *movieProfile() {
 
 void prepareMovieEngine() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.split(' ').contains("--process-per-site")) {
+    const QList<QByteArray> words = flags.split(' ');
+    if (!words.contains("--process-per-site")) {
         if (!flags.isEmpty()) flags += ' ';
         flags += "--process-per-site";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    // Without the GPU the engine draws each view's frames in software; Qt
+    // Quick's OpenGL path would then upload them and read them back for every
+    // view at every movie frame. The software scene graph only copies them.
+    if (words.contains("--disable-gpu") && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 }
 
 bool isRuffleFolder(const QString &folder) {

@@ -8,9 +8,11 @@
 
 using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWidget *)>;
 
-// Call in main() before QApplication is created: lets every page of one site
-// (all movie panels are file: pages of one folder) share one renderer
-// process, so Ruffle's module is read and compiled once for all panels.
+// Call in main() before QApplication is created, after the GPU choice is in
+// QTWEBENGINE_CHROMIUM_FLAGS: lets every page of one site (all movie panels
+// are file: pages of one folder) share one renderer process, so Ruffle's
+// module is read and compiled once for all panels; with --disable-gpu it also
+// picks Qt Quick's software scene graph for the web views.
 void prepareMovieEngine();
 
 // The folder with Ruffle's files and the panel's host page that the program
