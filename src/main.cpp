@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/vtpro3.h"
+#include "platform/moviefactory.h"
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {
@@ -11,6 +12,8 @@ int main(int argc, char *argv[]) {
     if (!flags.contains("--disable-gpu") &&
         QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    // The movie panels share one renderer process (set before QApplication).
+    prepareMovieEngine();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel Pro"));
@@ -24,7 +27,8 @@ int main(int argc, char *argv[]) {
 
     Platform platform;
     platform.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
-    platform.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
+    // Ruffle-backed panels when Ruffle's files are beside the program.
+    platform.newMoviePanel = moviePanelFactory();
     platform.store = &store;
     platform.inet = &inet;
     platform.boxes = &boxes;

@@ -1,0 +1,74 @@
+#include "moviefactory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWebEngineProfile>
+
+#include "rufflepanel.h"
+
+namespace {
+
+const char hostPageName[] = "vtmovie.html";
+
+// One profile for every panel: one renderer process for them, one memory
+// cache for the movies they fetch again at each turn of the rotation.
+QWebEngineProfile *movieProfile() {
+    static QWebEngineProfile *profile = [] {
+        auto *p = new QWebEngineProfile(QCoreApplication::instance());  // off the record
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        p->setSpellCheckEnabled(false);
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace
+
+void prepareMovieEngine() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QList<QByteArray> words = flags.split(' ');
+    if (!words.contains("--process-per-site")) {
+        if (!flags.isEmpty()) flags += ' ';
+        flags += "--process-per-site";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+    // Without the GPU the engine draws each view's frames in software; Qt
+    // Quick's OpenGL path would then upload them and read them back for every
+    // view at every movie frame. The software scene graph only copies them.
+    if (words.contains("--disable-gpu") && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+bool isRuffleFolder(const QString &folder) {
+    if (folder.isEmpty()) return false;
+    const QDir dir(folder);
+    return dir.exists(QLatin1String(hostPageName)) && dir.exists(QStringLiteral("vtmovie.js")) &&
+           dir.exists(QStringLiteral("ruffle.js")) &&
+           !dir.entryList({QStringLiteral("core.ruffle.*.js")}, QDir::Files).isEmpty() &&
+           !dir.entryList({QStringLiteral("*.wasm")}, QDir::Files).isEmpty();
+}
+
+QString findRuffleFolder() {
+    const QString app = QCoreApplication::applicationDirPath();
+    for (const QString &candidate : {app + QStringLiteral("/ruffle"), app + QStringLiteral("/../ruffle"),
+                                     app + QStringLiteral("/../share/vantrel-pro/ruffle")}) {
+        if (isRuffleFolder(candidate)) return QFileInfo(candidate).canonicalFilePath();
+    }
+    return {};
+}
+
+MoviePanelFactory moviePanelFactory() { return moviePanelFactory(findRuffleFolder()); }
+
+MoviePanelFactory moviePanelFactory(const QString &ruffleFolder) {
+    if (!isRuffleFolder(ruffleFolder)) {
+        return [](const MovieSettings &s, QWidget *parent) -> MoviePanel * { return new MoviePanel(s, parent); };
+    }
+    const QUrl host = QUrl::fromLocalFile(QFileInfo(ruffleFolder).canonicalFilePath() + QLatin1Char('/') +
+                                          QLatin1String(hostPageName));
+    return [host](const MovieSettings &s, QWidget *parent) -> MoviePanel * {
+        return new RufflePanel(s, host, movieProfile(), parent);
+    };
+}

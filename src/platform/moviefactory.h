@@ -1,0 +1,29 @@
+#pragma once
+// Creates the window's movie panels: Ruffle-backed ones where the program's
+// Ruffle folder is found beside it, otherwise panels that show the address.
+#include <QString>
+#include <functional>
+
+#include "moviepanel.h"
+
+using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWidget *)>;
+
+// Call in main() before QApplication is created, after the GPU choice is in
+// QTWEBENGINE_CHROMIUM_FLAGS: lets every page of one site (all movie panels
+// are file: pages of one folder) share one renderer process, so Ruffle's
+// module is read and compiled once for all panels; with --disable-gpu it also
+// picks Qt Quick's software scene graph for the web views.
+void prepareMovieEngine();
+
+// The folder with Ruffle's files and the panel's host page that the program
+// uses: "ruffle" beside the program, one level up (the build tree), or
+// ../share/vantrel-pro/ruffle (an installed layout). Empty when none is complete.
+QString findRuffleFolder();
+// True when folder holds the host page, Ruffle's loader and its modules.
+bool isRuffleFolder(const QString &folder);
+
+// Ruffle panels from the folder found by findRuffleFolder(), else the fallback.
+MoviePanelFactory moviePanelFactory();
+// The same with a given folder (tests); an empty or incomplete folder gives
+// the fallback panel.
+MoviePanelFactory moviePanelFactory(const QString &ruffleFolder);

@@ -1,0 +1,78 @@
+#pragma once
+// A movie panel that plays its movie with Ruffle in a web view. The host page
+// and Ruffle's files are read from a folder of the program's own; when they
+// are missing or the player cannot start, the panel shows the address instead.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include "moviepanel.h"
+
+class QMenu;
+class QNetworkReply;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWebEnginePage;
+
+class RufflePanel : public MoviePanel {
+    Q_OBJECT
+public:
+    // hostPage: the file: address of the panel's host page beside Ruffle's
+    // files; profile: shared by every panel, so they share one renderer.
+    RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
+                QWidget *parent = nullptr);
+    ~RufflePanel() override;
+
+    void setMovie(const QString &address) override;
+
+    // Largest movie a panel takes.
+    static constexpr qint64 maxMovieBytes = 64 * 1024 * 1024;
+
+    // For tests and the native menu.
+    bool isPlayerShown() const;     // false while the fallback shows
+    bool isSuspended() const;       // frozen because nobody can see it
+    int shownMovies() const { return m_shown; }   // movies that reached the screen
+    int failedMovies() const { return m_failed; } // movie writes that left the old one
+    QWebEngineView *view() const { return m_view; }
+
+signals:
+    // A movie reached the screen, or a write failed and the old one stayed.
+    void movieShown(const QString &address);
+    void movieFailed(const QString &address);
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void pageLoaded(bool ok);
+    void titleChanged(const QString &title);
+    void fetchMovie();
+    void fetched(QNetworkReply *reply, const QString &address);
+    void sendMovie();
+    void fallBack();
+    void updateSeen();
+    void applySuspension();
+    void watchWindow();
+    void watchRenderWidget();
+    void showMenu(const QPoint &globalPos);
+    void renderProcessGone();
+
+    QWebEngineView *m_view = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_renderWidget;
+
+    bool m_pageReady = false;   // host page loaded and the player set up
+    bool m_fallback = false;
+    bool m_seen = false;
+    bool m_busy = false;        // a movie is on its way into the page
+    QPointer<QNetworkReply> m_reply;  // the movie being fetched
+    QByteArray m_pendingData;   // a fetched movie waiting for the page
+    QString m_pendingAddress;
+    int m_sent = 0;             // movies handed to the page, which numbers them alike
+    QHash<int, QString> m_sentAddresses;
+    qint64 m_lastCrashMs = 0;
+    int m_shown = 0;
+    int m_failed = 0;
+};

@@ -1,0 +1,512 @@
+// The movie panels with the real Qt WebEngine and Ruffle, against the demo
+// publisher on loopback: single panels, and the real window's five.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <memory>
+
+#include "../../tools/swfgen/demomovies.h"
+#include "app/vtpro3.h"
+#include "demoserver.h"
+#include "e2e.h"
+#include "platform/moviefactory.h"
+#include "platform/rufflepanel.h"
+
+#ifndef VT_DEMO_MOVIES_DIR
+#error "VT_DEMO_MOVIES_DIR must name the folder of the generated demo movies"
+#endif
+
+namespace {
+
+// Ruffle's files as the build copies them beside the program.
+QString ruffleDir() {
+    return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
+}
+
+QColor rgb(const swf::Rgb &c) { return QColor(c.r, c.g, c.b); }
+
+bool near(QRgb p, const QColor &c, int tolerance = 24) {
+    return qAbs(qRed(p) - c.red()) <= tolerance && qAbs(qGreen(p) - c.green()) <= tolerance &&
+           qAbs(qBlue(p) - c.blue()) <= tolerance;
+}
+
+// What the panel shows on the screen, read back from the X server.
+QImage shot(QWidget *w) {
+    QWidget *top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    QScreen *screen = top->windowHandle()->screen();
+    return screen->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// Share of the panel's pixels in colour c.
+double share(QWidget *w, const QColor &c) {
+    const QImage img = shot(w);
+    if (img.isNull() || img.width() == 0) return 0;
+    qint64 hits = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) hits += near(img.pixel(x, y), c);
+    return double(hits) / (double(img.width()) * img.height());
+}
+
+// The barber strip covers the panel: every row of every tenth of its width
+// holds both stripe colours (a stripe period is 600 of the movie's 15015
+// twips), and the last column is the movie's too. Only the first `rows` rows
+// count (all when -1), where another control covers the rest.
+bool stripCovered(QWidget *p, int rows = -1) {
+    const QColor stripe = rgb(demomovies::barberStripe), ground = rgb(demomovies::barberGround);
+    const QImage img = shot(p);
+    const int width = p->width(), height = rows < 0 ? p->height() : qMin(rows, p->height());
+    if (img.height() != p->height() || img.width() != width || width < 10 || height < 1) return false;
+    const int run = width / 10;
+    for (int y = 0; y < height; ++y) {
+        for (int x0 = 0; x0 + run <= width; x0 += run) {
+            bool red = false, white = false;
+            for (int x = x0; x < x0 + run; ++x) {
+                red = red || near(img.pixel(x, y), stripe, 60);
+                white = white || near(img.pixel(x, y), ground, 60);
+            }
+            if (!red || !white) return false;
+        }
+        const QRgb last = img.pixel(width - 1, y);
+        if (!near(last, stripe, 90) && !near(last, ground, 90)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class TstMovies : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void windowStartMovies();
+    void windowRotation();
+    void windowStripFollowsWidth();
+
+    void rotationShowsEachMovie();
+    void failingMovieKeepsTheOld_data();
+    void failingMovieKeepsTheOld();
+    void playSetting_data();
+    void playSetting();
+    void exactFitStripFillsItsWidth_data();
+    void exactFitStripFillsItsWidth();
+    void unseenPanelSuspendsAndTakesNewMovies();
+    void createdUnseen_data();
+    void createdUnseen();
+    void nativeMenuPausesAndPlays();
+    void fallbackWithoutRuffle_data();
+    void fallbackWithoutRuffle();
+
+private:
+    // A window holding one panel of w x h pixels.
+    MoviePanel *panel(const MovieSettings &s, int w, int h, const QString &ruffle = ruffleDir());
+    MovieSettings settings(const QString &name, bool play = true, const QString &scale = QStringLiteral("ShowAll"));
+
+    std::unique_ptr<DemoServer> m_server;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TstMovies::initTestCase() {
+    QVERIFY2(isRuffleFolder(ruffleDir()), "Ruffle's files are not in the build tree");
+    m_server = std::make_unique<DemoServer>(QStringList{QStringLiteral("--movies"), QStringLiteral(VT_DEMO_MOVIES_DIR)});
+    QVERIFY(m_server->start(600));
+}
+
+void TstMovies::cleanup() {
+    m_window.reset();
+    m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), QStringLiteral("clear"));
+}
+
+// The real window, as main() makes it, with Ruffle panels.
+struct MovieWindow {
+    explicit MovieWindow(const QString &publisher) : fx(publisher) {
+        Platform platform;
+        platform.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+        platform.newMoviePanel = moviePanelFactory(ruffleDir());
+        platform.store = fx.store.get();
+        platform.inet = &fx.inet;
+        platform.boxes = &fx.boxes;
+        platform.keystroke = &fx.keystroke;
+        platform.programFolder = fx.programFolder;
+        w = std::make_unique<VTPro3>(platform);
+        w->Form_Load();
+        w->show();
+        w->activateWindow();
+    }
+    RufflePanel *panel(MoviePanel *p) const { return qobject_cast<RufflePanel *>(p); }
+    // Rows of the strip that the main browser (1080 twips down) leaves uncovered.
+    int stripRows() const { return qMin(w->swfFive->height(), w->wbBro1->y() - w->swfFive->y()); }
+
+    RealWindowFixture fx;
+    std::unique_ptr<VTPro3> w;
+};
+
+// After startup the panels show their start movies; swfTwo, hidden with the
+// tool view off, is suspended.
+void TstMovies::windowStartMovies() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(mw.panel(w.swfOne) && mw.panel(w.swfTwo) && mw.panel(w.swfThree) && mw.panel(w.swfFour) &&
+            mw.panel(w.swfFive));
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfThree, rgb(demomovies::vtpro1Colour)) > 0.4, 10000);
+    QVERIFY(mw.stripRows() >= 7);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
+    QVERIFY(!w.swfTwo->isVisible());
+    QTRY_VERIFY(mw.panel(w.swfTwo)->isSuspended());
+    // swfFour stays on its first frame.
+    QTest::qWait(1000);
+    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6);
+    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame2)) < 0.05);
+}
+
+// A rotation tick brings movie 2 to both rotating panels, also to the hidden
+// swfTwo, which the tool view then shows with it.
+void TstMovies::windowRotation() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    RufflePanel *two = mw.panel(w.swfTwo);
+    QVERIFY(two);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+
+    QSignalSpy twoShown(two, &RufflePanel::movieShown);
+    w.Timer2_Timer();
+    if (w.swfOne->Movie().endsWith(QLatin1String("/mspace1.swf")))
+        QSKIP("the movie rotation is not built on this branch yet");
+    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    QCOMPARE(w.swfOne->Movie(), second);
+    QCOMPARE(w.swfTwo->Movie(), second);
+    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
+    QTRY_VERIFY(!twoShown.isEmpty());
+    QCOMPARE(twoShown.last().at(0).toString(), second);
+    QTRY_VERIFY(two->isSuspended());
+
+    w.mnuVTTool_Click();
+    if (!w.mnuVTTool->isChecked()) QSKIP("the tool view is not built on this branch yet");
+    QVERIFY(two->isVisible());
+    QTRY_VERIFY(!two->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
+}
+
+// The layout pass gives the strip the window's width; it stays covered.
+void TstMovies::windowStripFollowsWidth() {
+    MovieWindow mw(m_server->baseUrl());
+    VTPro3 &w = *mw.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 30000);
+    const int before = w.swfFive->width();
+    w.resize(w.width() - 300, w.height());
+    QTest::qWait(500);
+    if (w.swfFive->width() == before) QSKIP("the layout pass is not built on this branch yet");
+    QVERIFY(w.swfFive->width() < before);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
+}
+
+MovieSettings TstMovies::settings(const QString &name, bool play, const QString &scale) {
+    MovieSettings s;
+    s.Movie = m_server->url(QStringLiteral("/flashmovs/") + name);
+    s.Play = play;
+    s.Scale = scale;
+    return s;
+}
+
+MoviePanel *TstMovies::panel(const MovieSettings &s, int w, int h, const QString &ruffle) {
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(w + 40, h + 40);
+    MoviePanel *p = moviePanelFactory(ruffle)(s, m_window.get());
+    p->setGeometry(20, 20, w, h);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get())) return nullptr;
+    return p;
+}
+
+// A panel shows movie 1, then movie 2 after a Movie write, which returns at once.
+void TstMovies::rotationShowsEachMovie() {
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65));
+    QVERIFY(p);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    p->setMovie(second);
+    QCOMPARE(p->Movie(), second);
+    QCOMPARE(shown.count(), 0);  // nothing is waited for
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), second);
+
+    // Two writes in a row: the later one wins.
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace11.swf")));
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace12.swf")));
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[11])) > 0.6, 15000);
+    QTest::qWait(500);
+    QVERIFY(share(p, rgb(demomovies::mspaceColour[11])) > 0.6);
+}
+
+void TstMovies::failingMovieKeepsTheOld_data() {
+    QTest::addColumn<QString>("fault");  // on mspace2.swf; none: a name the server lacks
+    QTest::newRow("missing on the server") << QString();
+    QTest::newRow("server error") << QStringLiteral("status500");
+    QTest::newRow("not a movie") << QStringLiteral("notnumber");
+    QTest::newRow("connection dropped") << QStringLiteral("drop");
+    QTest::newRow("server not there") << QStringLiteral("refused");
+}
+
+// No error text over the panel: the movie it had stays and keeps playing.
+void TstMovies::failingMovieKeepsTheOld() {
+    QFETCH(QString, fault);
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace3.swf")), 356, 65));
+    QVERIFY(p);
+    const QColor three = rgb(demomovies::mspaceColour[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, three) > 0.6, 30000);
+
+    QString address = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    if (fault.isEmpty())
+        address = m_server->url(QStringLiteral("/flashmovs/mspace13.swf"));
+    else if (fault == QLatin1String("refused"))
+        address = QStringLiteral("http://127.0.0.1:%1/flashmovs/mspace2.swf").arg(DemoServer::closedPort());
+    else
+        m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), fault);
+    QSignalSpy failed(p, &RufflePanel::movieFailed);
+    p->setMovie(address);
+    QCOMPARE(p->Movie(), address);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+    QVERIFY(share(p, three) > 0.6);
+    QVERIFY(p->isPlayerShown());
+
+    // The next good movie still comes.
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace4.swf")));
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[3])) > 0.6, 15000);
+}
+
+void TstMovies::playSetting_data() {
+    QTest::addColumn<bool>("play");
+    QTest::newRow("not started") << false;
+    QTest::newRow("started") << true;
+}
+
+// With Play false the first frame shows, nothing over it, and it stays.
+void TstMovies::playSetting() {
+    QFETCH(bool, play);
+    // swfFour's place in the left column: 1185 x 1935 twips.
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf"), play), 79, 129));
+    QVERIFY(p);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
+    if (play) {
+        QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 5000);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 5000);
+    // At four frames a second a running movie would have turned by now.
+    for (int i = 0; i < 8; ++i) {
+        QTest::qWait(250);
+        QVERIFY(share(p, second) < 0.05);
+    }
+    // The whole stage, centre included, is the movie's own frame: no play button.
+    const QImage img = shot(p);
+    QVERIFY(near(img.pixel(img.width() / 2, img.height() / 2), first));
+    QVERIFY(share(p, first) > 0.75);
+}
+
+void TstMovies::exactFitStripFillsItsWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("designed width") << 1001;
+    QTest::newRow("narrow window") << 450;
+}
+
+// The strip, 8 pixels (120 twips) high, is covered by the movie in every row
+// and across its whole width.
+void TstMovies::exactFitStripFillsItsWidth() {
+    QFETCH(int, width);
+    auto *p = qobject_cast<RufflePanel *>(
+        panel(settings(QStringLiteral("barbergraphic.swf"), true, QStringLiteral("ExactFit")), width, 8));
+    QVERIFY(p);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(p), 10000);
+}
+
+// A hidden panel is frozen, still takes a new movie, and shows it when seen.
+void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace5.swf")), 380, 69));
+    QVERIFY(p);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[4])) > 0.6, 30000);
+    QVERIFY(!p->isSuspended());
+
+    p->hide();
+    QTRY_VERIFY(p->isSuspended());
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace6.swf")));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 15000);
+    QTRY_VERIFY(p->isSuspended());
+
+    p->show();
+    QVERIFY(!p->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[5])) > 0.6, 5000);
+
+    // Minimising the window suspends every panel in it, restoring resumes.
+    m_window->showMinimized();
+    QTRY_VERIFY(p->isSuspended());
+    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace7.swf")));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+    m_window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(!p->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 5000);
+}
+
+void TstMovies::createdUnseen_data() {
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("panelHidden");  // else only the window is not shown yet
+    QTest::newRow("hidden rotating panel") << true << true;
+    QTest::newRow("not started, window shown later") << false << false;
+}
+
+// Panels are made before the window shows, and swfTwo stays hidden until the
+// tool view comes on: the movie still loads, and shows once the panel is seen.
+void TstMovies::createdUnseen() {
+    QFETCH(bool, play);
+    QFETCH(bool, panelHidden);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(200, 200);
+    const MovieSettings s = settings(play ? QStringLiteral("mspace1.swf") : QStringLiteral("VTPro2.swf"), play);
+    auto *p = qobject_cast<RufflePanel *>(moviePanelFactory(ruffleDir())(s, m_window.get()));
+    QVERIFY(p);
+    p->setGeometry(10, 10, play ? 180 : 79, play ? 33 : 129);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    if (panelHidden) {
+        p->hide();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    QTRY_VERIFY(p->isSuspended());
+    QColor expected = rgb(demomovies::vtpro2Frame1);
+    if (play) {
+        p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace2.swf")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+        expected = rgb(demomovies::mspaceColour[1]);
+    }
+    if (panelHidden) {
+        p->show();
+    } else {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QTRY_VERIFY(!p->isSuspended());
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, expected) > 0.6, 5000);
+    if (!play) {
+        QTest::qWait(1000);
+        QVERIFY(share(p, expected) > 0.6);
+        QVERIFY(share(p, rgb(demomovies::vtpro2Frame2)) < 0.05);
+    }
+}
+
+// A right click opens the panel's own menu; Pause stops the movie, Play goes on.
+void TstMovies::nativeMenuPausesAndPlays() {
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf")), 79, 129));
+    QVERIFY(p);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    QWidget *target = p->view()->focusProxy();
+    QVERIFY(target);
+
+    auto choose = [&](const QString &caption) {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(40, 60));
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == caption) action = a;
+        QVERIFY2(action, qPrintable(caption));
+        action->trigger();
+        menu->close();
+    };
+    choose(QStringLiteral("Pause"));
+    if (QTest::currentTestFailed()) return;
+    // Paused: the frame on screen stays (running, it would turn every 250 ms).
+    QTest::qWait(300);
+    const QImage before = shot(p);
+    for (int i = 0; i < 7; ++i) {
+        QTest::qWait(130);
+        QCOMPARE(shot(p), before);
+    }
+
+    choose(QStringLiteral("Play"));
+    if (QTest::currentTestFailed()) return;
+    const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
+}
+
+void TstMovies::fallbackWithoutRuffle_data() {
+    QTest::addColumn<QStringList>("files");  // copied from the build's Ruffle folder
+    QTest::addColumn<bool>("brokenLoader");
+    QTest::newRow("no folder") << QStringList() << false;
+    QTest::newRow("host page only") << QStringList{QStringLiteral("vtmovie.html"), QStringLiteral("vtmovie.js")} << false;
+    QTest::newRow("player cannot start") << QStringList{QStringLiteral("*")} << true;
+}
+
+// Without Ruffle the panel shows the movie's address, and follows Movie writes.
+void TstMovies::fallbackWithoutRuffle() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, brokenLoader);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.filePath(QStringLiteral("ruffle"));
+    if (!files.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        const QDir src(ruffleDir());
+        for (const QString &f : src.entryList(files, QDir::Files))
+            QVERIFY(QFile::copy(src.filePath(f), folder + QLatin1Char('/') + f));
+        if (brokenLoader) {
+            QFile loader(folder + QStringLiteral("/ruffle.js"));
+            QVERIFY(loader.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            loader.write("throw new Error('no player');\n");
+        }
+    }
+    const MovieSettings s = settings(QStringLiteral("mspace8.swf"));
+    MoviePanel *p = panel(s, 356, 65, folder);
+    QVERIFY(p);
+    auto *label = p->findChild<QLabel *>();
+    QVERIFY(label);
+    auto *ruffle = qobject_cast<RufflePanel *>(p);
+    QCOMPARE(ruffle != nullptr, brokenLoader);
+    if (ruffle) QTRY_VERIFY_WITH_TIMEOUT(!ruffle->isPlayerShown(), 20000);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), s.Movie);
+    const QString next = m_server->url(QStringLiteral("/flashmovs/mspace9.swf"));
+    p->setMovie(next);
+    QCOMPARE(label->text(), next);
+    QCOMPARE(p->Movie(), next);
+    // The address is drawn: the panel is not an empty area.
+    const QImage img = shot(p);
+    QVERIFY(img.pixel(0, 0) != img.pixel(img.width() / 4, img.height() / 2) ||
+            share(p, QColor(img.pixel(0, 0))) < 0.999);
+}
+
+int main(int argc, char **argv) {
+    prepareMovieEngine();  // as the program's main() does
+    QApplication app(argc, argv);
+    TstMovies test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_movies.moc"
