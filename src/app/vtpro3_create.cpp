@@ -247,6 +247,14 @@ void VTPro3::createControls() {
     Timer2->setInterval(30000);
     Inet1 = m_platform.inet;
 
+    // Stacking: the thin strip stays whole where the main browser's top edge meets
+    // it, and the eight buttons that can be dragged stay visible wherever they are
+    // dropped, also over the main browser.
+    swfFive->raise();
+    for (QWidget *b : std::initializer_list<QWidget *>{cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward, cmdRefresh,
+                                                         cmdStop, cmdAddOne})
+        b->raise();
+
     setTabOrder();
 }
 

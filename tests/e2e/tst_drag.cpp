@@ -155,14 +155,23 @@ private slots:
         QCOMPARE(twips::rect(w->cmdAddOne), before);
     }
 
+    void movedButtonStillClicks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Speed button") << "cmdAddOne";
+        // Back x1 is made before the main browser; dropped on it, it must still be on top.
+        QTest::newRow("Back x1") << "cmdOne";
+    }
     void movedButtonStillClicks() {
-        // After a drop on the browser, the button works at its new place.
+        // After a drop on the browser, the button is visible and works at its new place.
+        QFETCH(QString, name);
         VTPro3 *w = fx->window;
+        auto *button = w->findChild<QPushButton *>(name);
         QWebEngineView *view = fx->main()->view();
-        QVERIFY(dragWithPointer(centreOf(w->cmdAddOne), view->mapToGlobal(QPoint(300, 200)), 1));
-        QVERIFY(twips::left(w->cmdAddOne) > 1200);
-        QSignalSpy clicked(w->cmdAddOne, &QPushButton::clicked);
-        QVERIFY(xdo::moveTo(centreOf(w->cmdAddOne)));
+        QVERIFY(dragWithPointer(centreOf(button), view->mapToGlobal(QPoint(300, 200)), 1));
+        QVERIFY(twips::left(button) > 1200);
+        QCOMPARE(w->childAt(w->mapFromGlobal(centreOf(button))), button);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QVERIFY(xdo::moveTo(centreOf(button)));
         QVERIFY(xdo::click(1));
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
     }

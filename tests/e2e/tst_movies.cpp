@@ -44,7 +44,11 @@ QImage shot(QWidget *w) {
     QWidget *top = w->window();
     const QPoint at = w->mapTo(top, QPoint(0, 0));
     QScreen *screen = top->windowHandle()->screen();
-    return screen->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+    // Only the part inside the window can be seen (the strip is as wide as the
+    // window's outer frame, a few pixels wider than its inside).
+    const int width = qMin(w->width(), top->width() - at.x());
+    const int height = qMin(w->height(), top->height() - at.y());
+    return screen->grabWindow(top->winId(), at.x(), at.y(), width, height).toImage();
 }
 
 // Share of the panel's pixels in colour c.
@@ -64,7 +68,8 @@ double share(QWidget *w, const QColor &c) {
 bool stripCovered(QWidget *p, int rows = -1) {
     const QColor stripe = rgb(demomovies::barberStripe), ground = rgb(demomovies::barberGround);
     const QImage img = shot(p);
-    const int width = p->width(), height = rows < 0 ? p->height() : qMin(rows, p->height());
+    const int visible = qMin(p->width(), p->window()->width() - p->mapTo(p->window(), QPoint(0, 0)).x());
+    const int width = visible, height = rows < 0 ? p->height() : qMin(rows, p->height());
     if (img.height() != p->height() || img.width() != width || width < 10 || height < 1) return false;
     const int run = width / 10;
     for (int y = 0; y < height; ++y) {
@@ -147,7 +152,7 @@ struct MovieWindow {
     }
     RufflePanel *panel(MoviePanel *p) const { return qobject_cast<RufflePanel *>(p); }
     // Rows of the strip that the main browser (1080 twips down) leaves uncovered.
-    int stripRows() const { return qMin(w->swfFive->height(), w->wbBro1->y() - w->swfFive->y()); }
+    int stripRows() const { return w->swfFive->height(); }
 
     RealWindowFixture fx;
     std::unique_ptr<VTPro3> w;
