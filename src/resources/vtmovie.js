@@ -7,6 +7,51 @@
 // a server that sends no CORS headers, and the publisher's server sends none.
 "use strict";
 
+// Frame pacing. Ruffle draws from requestAnimationFrame, which fires at the
+// display's rate (60 Hz) in every panel, while a movie only changes at its own
+// frame rate (12 fps for most). Each callback costs a compositor frame in this
+// view, so callbacks are held back to twice the movie's frame rate; the engine
+// idles in between. vtPanel sets the rate once a movie's metadata is known.
+(function () {
+    const nativeRequest = window.requestAnimationFrame.bind(window);
+    const nativeCancel = window.cancelAnimationFrame.bind(window);
+    let minGap = 1000 / 24;
+    let last = -Infinity;
+    let nextId = 1;
+    const timers = new Map();
+    const frames = new Map();
+    window.vtSetFrameRate = function (fps) {
+        const rate = fps > 0 ? Math.min(60, 2 * fps) : 24;
+        minGap = 1000 / rate;
+    };
+    window.requestAnimationFrame = function (callback) {
+        const id = nextId++;
+        const fire = function () {
+            timers.delete(id);
+            frames.set(id, nativeRequest(function (t) {
+                frames.delete(id);
+                last = t;
+                callback(t);
+            }));
+        };
+        // A small tolerance keeps a 16.7 ms display frame from being skipped.
+        const wait = last + minGap - performance.now() - 4;
+        if (wait > 0) timers.set(id, setTimeout(fire, wait));
+        else fire();
+        return id;
+    };
+    window.cancelAnimationFrame = function (id) {
+        if (timers.has(id)) {
+            clearTimeout(timers.get(id));
+            timers.delete(id);
+        }
+        if (frames.has(id)) {
+            nativeCancel(frames.get(id));
+            frames.delete(id);
+        }
+    };
+})();
+
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = {
     // Only this page creates players; nothing on it is to be replaced.
@@ -117,6 +162,7 @@ window.vtPanel = (function () {
             return;
         }
         const meta = api(player).metadata || {};
+        window.vtSetFrameRate(meta.frameRate);
         const period = 1000 / (meta.frameRate > 0 ? meta.frameRate : 24);
         const t0 = performance.now();
         const before = sample(player);

@@ -501,10 +501,13 @@ void TstMovies::fallbackWithoutRuffle() {
     p->setMovie(next);
     QCOMPARE(label->text(), next);
     QCOMPARE(p->Movie(), next);
-    // The address is drawn: the panel is not an empty area.
-    const QImage img = shot(p);
-    QVERIFY(img.pixel(0, 0) != img.pixel(img.width() / 4, img.height() / 2) ||
-            share(p, QColor(img.pixel(0, 0))) < 0.999);
+    // The address is drawn (once the screen has caught up): the panel is not an empty area.
+    auto drawn = [&] {
+        const QImage img = shot(p);
+        return img.pixel(0, 0) != img.pixel(img.width() / 4, img.height() / 2) ||
+               share(p, QColor(img.pixel(0, 0))) < 0.999;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(drawn(), 5000);
 }
 
 int main(int argc, char **argv) {
