@@ -5,12 +5,46 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 
 #include "rufflepanel.h"
 
 namespace {
 
 const char hostPageName[] = "vtmovie.html";
+
+// The panels are file: pages, and a movie may ask for any address; file:
+// addresses outside the folders that hold Ruffle and the host page are
+// refused, so a movie can't read the user's files and send them on.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void allow(const QString &folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty() && !m_folders.contains(canonical + u'/'))
+            m_folders << canonical + u'/';
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        const QUrl url = info.requestUrl();
+        if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return;
+        // The canonical path resolves "..", links and missing files (empty).
+        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        for (const QString &folder : m_folders)
+            if (!path.isEmpty() && path.startsWith(folder))
+                return;
+        info.block(true);
+    }
+
+private:
+    QStringList m_folders;
+};
+
+LocalFileGuard *localFileGuard() {
+    static LocalFileGuard *guard = new LocalFileGuard(QCoreApplication::instance());
+    return guard;
+}
 
 // One profile for every panel: one renderer process for them, one memory
 // cache for the movies they fetch again at each turn of the rotation.
@@ -20,6 +54,7 @@ QWebEngineProfile *movieProfile() {
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         p->setSpellCheckEnabled(false);
+        p->setUrlRequestInterceptor(localFileGuard());
         return p;
     }();
     return profile;
@@ -66,6 +101,7 @@ MoviePanelFactory moviePanelFactory(const QString &ruffleFolder) {
     if (!isRuffleFolder(ruffleFolder)) {
         return [](const MovieSettings &s, QWidget *parent) -> MoviePanel * { return new MoviePanel(s, parent); };
     }
+    localFileGuard()->allow(ruffleFolder);
     const QUrl host = QUrl::fromLocalFile(QFileInfo(ruffleFolder).canonicalFilePath() + QLatin1Char('/') +
                                           QLatin1String(hostPageName));
     return [host](const MovieSettings &s, QWidget *parent) -> MoviePanel * {

@@ -53,7 +53,8 @@ protected:
         connect(probe, &QWebEnginePage::urlChanged, this, [this, probe](const QUrl &url) {
             if (url.isEmpty())
                 return;
-            setUrl(url);
+            if (!isRefusedAddress(url.toString()))
+                setUrl(url);
             probe->deleteLater();
         });
         return probe;

@@ -111,6 +111,7 @@ private slots:
     void createdUnseen_data();
     void createdUnseen();
     void nativeMenuPausesAndPlays();
+    void panelPageReadsNoLocalFiles();
     void fallbackWithoutRuffle_data();
     void fallbackWithoutRuffle();
 
@@ -422,6 +423,48 @@ void TstMovies::createdUnseen() {
         QVERIFY(share(p, expected) > 0.6);
         QVERIFY(share(p, rgb(demomovies::vtpro2Frame2)) < 0.05);
     }
+}
+
+// What a movie asks for from inside a panel: the user's files stay out of reach,
+// while the panel's own folder (Ruffle and the host page) still loads.
+void TstMovies::panelPageReadsNoLocalFiles() {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    QFile f(secret);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("secret");
+    f.close();
+
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65));
+    QVERIFY(p);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+
+    auto read = [p](const QString &url) -> QString {
+        QVariant result;
+        const QString script = QStringLiteral(
+            "window.vtProbe = 'pending';"
+            "fetch('%1').then(r => r.text()).then(t => window.vtProbe = 'read ' + t.length,"
+            "                                      () => window.vtProbe = 'refused');")
+                                   .arg(url);
+        p->view()->page()->runJavaScript(script);
+        for (int i = 0; i < 100; ++i) {
+            bool done = false;
+            p->view()->page()->runJavaScript(QStringLiteral("window.vtProbe"), [&](const QVariant &v) {
+                result = v;
+                done = true;
+            });
+            for (int w = 0; !done && w < 250; ++w)
+                QTest::qWait(20);
+            if (result.toString() != QLatin1String("pending"))
+                break;
+            QTest::qWait(50);
+        }
+        return result.toString();
+    };
+    QCOMPARE(read(QUrl::fromLocalFile(secret).toString()), QStringLiteral("refused"));
+    QCOMPARE(read(QStringLiteral("file:///etc/hostname")), QStringLiteral("refused"));
+    QVERIFY(read(QStringLiteral("vtmovie.js")).startsWith(QStringLiteral("read ")));
 }
 
 // A right click opens the panel's own menu; Pause stops the movie, Play goes on.
