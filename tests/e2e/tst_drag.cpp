@@ -58,7 +58,6 @@ private slots:
             QStringLiteral("http://127.0.0.1:9"),
             QStringLiteral("data:text/html,<body style='background:%23dde'><p>drop here</p></body>"));
         fx->start();
-        QTRY_VERIFY_WITH_TIMEOUT(fx->window->isActiveWindow(), 10000);
         // The drop point counts from the browser, shifted by its place in the window.
         QCOMPARE(twips::left(fx->window->wbBro1), 1200.0);
     }

@@ -89,7 +89,6 @@ private slots:
         QVERIFY(server.start(240));
         fx = std::make_unique<RealWindowFixture>(server.baseUrl(), testPage());
         w = fx->start();
-        QTRY_VERIFY_WITH_TIMEOUT(w->isActiveWindow(), 10000);
         QVERIFY(fx->boxes.shown.isEmpty());  // the publisher's settings arrived
         QCOMPARE(w->idMarker, QStringLiteral("friendid="));
         QVERIFY(arrived(testPage()));

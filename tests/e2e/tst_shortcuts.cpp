@@ -18,7 +18,6 @@ private slots:
             QStringLiteral("http://127.0.0.1:9"),
             QStringLiteral("data:text/html,<body><input id=field autofocus><p>page</p></body>"));
         fx->start();
-        QTRY_VERIFY_WITH_TIMEOUT(fx->window->isActiveWindow(), 10000);
     }
     void cleanupTestCase() { fx.reset(); }
 

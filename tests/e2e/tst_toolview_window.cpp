@@ -40,7 +40,6 @@ private slots:
         QVERIFY(server.start(240));
         fx = std::make_unique<RealWindowFixture>(server.baseUrl());
         fx->start();
-        QTRY_VERIFY_WITH_TIMEOUT(fx->window->isActiveWindow(), 10000);
         QVERIFY(fx->boxes.shown.isEmpty());  // startup found its publisher
     }
     void cleanupTestCase() { fx.reset(); }

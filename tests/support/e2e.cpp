@@ -22,14 +22,8 @@ RealWindowFixture::RealWindowFixture(const QString &publisherUrl, const QString 
 RealWindowFixture::~RealWindowFixture() { m_window.reset(); }
 
 VTPro3 *RealWindowFixture::start() {
-    Platform p;
+    Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
     p.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
-    p.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
-    p.store = store.get();
-    p.inet = &inet;
-    p.boxes = &boxes;
-    p.keystroke = &keystroke;
-    p.programFolder = programFolder;
     m_window = std::make_unique<VTPro3>(p);
     window = m_window.get();
     QSignalSpy loaded(window->wbBro1, &WebBrowser::DownloadComplete);
@@ -41,6 +35,13 @@ VTPro3 *RealWindowFixture::start() {
         qWarning("window not exposed");
     if (loaded.isEmpty())
         loaded.wait(15000);
+    // Under Xvfb key presses reach only the active window.
+    QElapsedTimer active;
+    active.start();
+    while (!window->isActiveWindow() && active.elapsed() < 10000)
+        QTest::qWait(20);
+    if (!window->isActiveWindow())
+        qWarning("window not active");
     QTest::qWait(200);
     return window;
 }

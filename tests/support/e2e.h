@@ -24,7 +24,7 @@ public:
     VTPro3 *window = nullptr;
 
     // Builds the window, runs startup, shows and activates it and waits until the
-    // main browser has finished its first page.
+    // main browser has finished its first page and the window is active.
     VTPro3 *start();
     WebEngineBrowser *main() const;
     WebEngineBrowser *small() const;

@@ -76,20 +76,26 @@ QString WindowFixture::storedValue(const QString &key) const {
     return store->getSetting(appName(), QStringLiteral("Startup"), key);
 }
 
-Platform WindowFixture::platform() {
+Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Keystroke *keystroke,
+                      const QString &programFolder) {
     Platform p;
+    p.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
+    p.store = store;
+    p.inet = inet;
+    p.boxes = boxes;
+    p.keystroke = keystroke;
+    p.programFolder = programFolder;
+    return p;
+}
+
+Platform WindowFixture::platform() {
+    Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
     p.newBrowser = [this](QWidget *parent) -> WebBrowser * {
         auto *b = new RecordingBrowser(parent);
         b->setFocusPolicy(Qt::StrongFocus);
         browsers << b;
         return b;
     };
-    p.newMoviePanel = [](const MovieSettings &s, QWidget *parent) { return new MoviePanel(s, parent); };
-    p.store = store.get();
-    p.inet = &inet;
-    p.boxes = &boxes;
-    p.keystroke = &keystroke;
-    p.programFolder = programFolder;
     return p;
 }
 

@@ -61,6 +61,11 @@ public:
     void postTab(QWidget *) override { ++tabs; }
 };
 
+// The platform pieces every test window shares: the given store, fetcher,
+// message boxes and keystroke, address-showing movie panels; no browser yet.
+Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Keystroke *keystroke,
+                      const QString &programFolder);
+
 // A window with doubles, a private settings file and a publisher address.
 class WindowFixture {
 public:
