@@ -16,8 +16,8 @@
 #include <iostream>
 #include <string>
 
-#include "moviefactory.h"
-#include "rufflepanel.h"
+#include "movies/moviefactory.h"
+#include "movies/rufflepanel.h"
 
 namespace {
 

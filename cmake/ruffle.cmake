@@ -1,8 +1,7 @@
-# Movie panels: the `vtmovies` target and Ruffle's files beside the program.
+# Movie panels: Ruffle's files and the panel's host page beside the program.
 #
 #   include(cmake/ruffle.cmake)
-#   target_link_libraries(<main library> PUBLIC vtmovies)
-#   (plus ${VT_MOVIE_SOURCES} in that library unless it globs src/platform)
+#   add_dependencies(<target that plays movies> ruffle-files)
 #
 # Copies the panel's host page and Ruffle (from node_modules, installed by
 # scripts/install-deps) into ${VT_RUFFLE_DIR} = ${CMAKE_BINARY_DIR}/ruffle,
@@ -10,25 +9,9 @@
 # node_modules the build still works and the panels show the movie's address.
 
 get_filename_component(_vt_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineCore WebEngineWidgets)
 
 set(VT_RUFFLE_DIR "${CMAKE_BINARY_DIR}/ruffle" CACHE INTERNAL "Ruffle's files and the movie panel's host page")
 set(_vt_ruffle_src "${_vt_root}/node_modules/@ruffle-rs/ruffle")
-
-# The panel's sources live in src/platform beside the other adaptors, so a
-# build that takes src/platform/*.cpp already compiles them; one that does
-# not adds ${VT_MOVIE_SOURCES} to its library. vtmovies carries what they need:
-# Qt WebEngine, and Ruffle's files copied before anything that links it.
-set(VT_MOVIE_SOURCES
-  ${_vt_root}/src/platform/moviepanel.h
-  ${_vt_root}/src/platform/moviepanel.cpp
-  ${_vt_root}/src/platform/rufflepanel.h
-  ${_vt_root}/src/platform/rufflepanel.cpp
-  ${_vt_root}/src/platform/moviefactory.h
-  ${_vt_root}/src/platform/moviefactory.cpp)
-add_library(vtmovies INTERFACE)
-target_include_directories(vtmovies INTERFACE ${_vt_root}/src/platform)
-target_link_libraries(vtmovies INTERFACE Qt6::Widgets Qt6::Network Qt6::WebEngineWidgets)
 
 file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/ruffle.js"
@@ -36,7 +19,7 @@ file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/*.wasm"
   "${_vt_ruffle_src}/LICENSE*"
   "${_vt_ruffle_src}/package.json")
-set(_vt_page_files "${_vt_root}/src/resources/vtmovie.html" "${_vt_root}/src/resources/vtmovie.js")
+set(_vt_page_files "${_vt_root}/src/movies/vtmovie.html" "${_vt_root}/src/movies/vtmovie.js")
 
 if(_vt_ruffle_files)
   set(VT_RUFFLE_FOUND TRUE CACHE INTERNAL "")
@@ -52,7 +35,6 @@ if(_vt_ruffle_files)
     list(APPEND _vt_outputs "${VT_RUFFLE_DIR}/${_name}")
   endforeach()
   add_custom_target(ruffle-files ALL DEPENDS ${_vt_outputs})
-  add_dependencies(vtmovies ruffle-files)
   install(FILES ${_vt_ruffle_files} ${_vt_page_files} DESTINATION share/vantrel-pro/ruffle)
 else()
   set(VT_RUFFLE_FOUND FALSE CACHE INTERNAL "")

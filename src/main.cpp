@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/vtpro3.h"
-#include "platform/moviefactory.h"
+#include "movies/moviefactory.h"
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {

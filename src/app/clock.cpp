@@ -1,8 +1,8 @@
 // The usage clock: one tick a second while the window isn't minimised.
 #include <QLabel>
 
-#include "clock_rules.h"
-#include "vtpro3.h"
+#include "app/clock_rules.h"
+#include "app/vtpro3.h"
 
 void VTPro3::Timer1_Timer() {
     const usageclock::Captions next = usageclock::tick({Label1->text(), Label2->text()});

@@ -3,7 +3,7 @@
 // tick after it shows 1 and adds a minute.
 #include <QString>
 
-#include "../platform/numbers.h"
+#include "core/numbers.h"
 
 namespace usageclock {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../platform/twips.h"
-#include "layout_rules.h"
-#include "vtpro3.h"
+#include "core/twips.h"
+#include "app/layout_rules.h"
+#include "app/vtpro3.h"
 
 QWidget *VTPro3::bandControl(layout::Band band) const {
     switch (band) {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "vtpro3.h"
+#include "app/vtpro3.h"
 
 void VTPro3::Form_Unload(qint16 &cancel) {
     if (queueCount().value_or(0) > 0) {

@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "../platform/numbers.h"
-#include "../platform/twips.h"
-#include "vtpro3.h"
+#include "core/numbers.h"
+#include "core/twips.h"
+#include "app/vtpro3.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The window object: construction, configuration and the wiring of platform
 // events to the handlers.
-#include "vtpro3.h"
+#include "app/vtpro3.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "../platform/twips.h"
-#include "layout_rules.h"
+#include "core/twips.h"
+#include "app/layout_rules.h"
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() { Q_INIT_RESOURCE(app); }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "../platform/platform.h"
+#include "platform/platform.h"
 
 class QAction;
 class QComboBox;

@@ -13,8 +13,8 @@
 
 #include <limits>
 
-#include "../platform/twips.h"
-#include "vtpro3.h"
+#include "core/twips.h"
+#include "app/vtpro3.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "../app/vtpro3.h"
-#include "../platform/twips.h"
+#include "app/vtpro3.h"
+#include "core/twips.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Search, Back x1 to x4, Forward, Refresh and Stop.
 #include <QLineEdit>
 
-#include "../app/vtpro3.h"
+#include "app/vtpro3.h"
 
 void VTPro3::cmdGo_Click() {
     // The access code reveals the template panel and goes nowhere: the code is

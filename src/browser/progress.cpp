@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "../app/vtpro3.h"
+#include "app/vtpro3.h"
 
 void VTPro3::wbBro1_DownloadBegin() { lblDone->setText(QStringLiteral("Working")); }
 

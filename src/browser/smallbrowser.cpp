@@ -2,7 +2,7 @@
 // user typed; the browser never writes its address back.
 #include <QLineEdit>
 
-#include "../app/vtpro3.h"
+#include "app/vtpro3.h"
 
 void VTPro3::cmdGo2_Click() {
     // The text as it stands; the browser ignores an empty or unusable address.

@@ -1,6 +1,6 @@
 // The movie rotation of the two rotating panels, one movie further every tick.
-#include "../app/vtpro3.h"
-#include "rotation_rules.h"
+#include "app/vtpro3.h"
+#include "movies/rotation_rules.h"
 
 void VTPro3::Timer2_Timer() {
     movieNumber = rotation::nextMovieNumber(movieNumber);

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../app/layout_rules.h"
-#include "../app/vtpro3.h"
-#include "../platform/twips.h"
-#include "toolview_rules.h"
+#include "app/layout_rules.h"
+#include "app/vtpro3.h"
+#include "core/twips.h"
+#include "movies/toolview_rules.h"
 
 void VTPro3::mnuVTTool_Click() {
     // Shown and hidden in this order; the composer's hidden text box stays hidden.

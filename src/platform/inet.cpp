@@ -1,4 +1,4 @@
-#include "inet.h"
+#include "platform/inet.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "keystroke.h"
+#include "platform/keystroke.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "moviepanel.h"
+#include "platform/moviepanel.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -4,12 +4,12 @@
 #include <QString>
 #include <functional>
 
-#include "inet.h"
-#include "keystroke.h"
-#include "messageboxes.h"
-#include "moviepanel.h"
-#include "settingsstore.h"
-#include "webbrowser.h"
+#include "platform/inet.h"
+#include "platform/keystroke.h"
+#include "platform/messageboxes.h"
+#include "platform/moviepanel.h"
+#include "platform/settingsstore.h"
+#include "platform/webbrowser.h"
 
 struct Platform {
     std::function<WebBrowser *(QWidget *parent)> newBrowser;

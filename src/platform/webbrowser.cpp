@@ -1,6 +1,6 @@
-#include "webbrowser.h"
+#include "platform/webbrowser.h"
 
-#include "twips.h"
+#include "core/twips.h"
 
 #include <QDateTime>
 #include <QDropEvent>

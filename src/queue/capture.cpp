@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "../app/vtpro3.h"
-#include "../platform/numbers.h"
-#include "friendid.h"
+#include "app/vtpro3.h"
+#include "core/numbers.h"
+#include "queue/friendid.h"
 
 void VTPro3::wbBro1_StatusTextChange(const QString &text) { txtST->setText(text); }
 

@@ -1,4 +1,4 @@
-#include "friendid.h"
+#include "queue/friendid.h"
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 // profile link is under the pointer, without the queue.
 #include <QLineEdit>
 
-#include "../app/vtpro3.h"
-#include "friendid.h"
+#include "app/vtpro3.h"
+#include "queue/friendid.h"
 
 void VTPro3::openForHoveredMember(const QLineEdit *prefixBox) {
     // No ID under the pointer: nothing happens, silently.

@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "../app/vtpro3.h"
-#include "../platform/numbers.h"
+#include "app/vtpro3.h"
+#include "core/numbers.h"
 
 namespace {
 const QString kSpeedAdd = QStringLiteral("Speed Add");

@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "../app/vtpro3.h"
-#include "../platform/twips.h"
+#include "app/vtpro3.h"
+#include "core/twips.h"
 
 namespace {
 constexpr double kNarrowTwips = 1200;

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "../app/vtpro3.h"
-#include "composer_rules.h"
+#include "app/vtpro3.h"
+#include "styling/composer_rules.h"
 
 void VTPro3::composerPass() {
     // Each step reads the combo boxes afresh; a failing step ends the pass, and

@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "../platform/numbers.h"
+#include "core/numbers.h"
 
 namespace composer {
 

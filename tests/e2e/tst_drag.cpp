@@ -13,7 +13,7 @@
 #include <QWebEngineView>
 
 #include "e2e.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace {
 

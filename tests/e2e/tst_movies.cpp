@@ -14,12 +14,12 @@
 
 #include <memory>
 
-#include "../../tools/swfgen/demomovies.h"
+#include "demomovies.h"
 #include "app/vtpro3.h"
 #include "demoserver.h"
 #include "e2e.h"
-#include "platform/moviefactory.h"
-#include "platform/rufflepanel.h"
+#include "movies/moviefactory.h"
+#include "movies/rufflepanel.h"
 
 #ifndef VT_DEMO_MOVIES_DIR
 #error "VT_DEMO_MOVIES_DIR must name the folder of the generated demo movies"

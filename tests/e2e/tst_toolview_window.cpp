@@ -16,7 +16,7 @@
 
 #include "demoserver.h"
 #include "e2e.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/vtpro3.h"
+#include "controls.h"
 #include "fakes.h"
 
 class RealWindowFixture {
@@ -21,6 +22,10 @@ public:
     ScriptedBoxes boxes;
     Keystroke keystroke;
     QString programFolder;
+    // The window's controls and menu items by their inventory names.
+    template <class T = QWidget>
+    T *find(const QString &name) const { return findControl<T>(window, name); }
+    void trigger(const QString &name) const { triggerAction(window, name); }
     VTPro3 *window = nullptr;
 
     // Builds the window, runs startup, shows and activates it and waits until the

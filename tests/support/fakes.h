@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/vtpro3.h"
+#include "controls.h"
 #include "platform/platform.h"
 
 class RecordingBrowser : public WebBrowser {
@@ -89,6 +90,10 @@ public:
     Platform platform();
     // Builds the window (optionally running startup); owned by the fixture.
     VTPro3 *make(bool runStartup = true);
+    // The window's controls and menu items by their inventory names.
+    template <class T = QWidget>
+    T *find(const QString &name) const { return findControl<T>(window, name); }
+    void trigger(const QString &name) const { triggerAction(window, name); }
     VTPro3 *window = nullptr;
     RecordingBrowser *main() const { return browsers.value(0); }
     RecordingBrowser *small() const { return browsers.value(1); }

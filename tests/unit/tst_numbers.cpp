@@ -1,7 +1,7 @@
 // Reading text as numbers and writing numbers as text.
 #include <QTest>
 
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
 class TestNumbers : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "fakes.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace {
 const QString kPublisher = QStringLiteral("http://127.0.0.1:1");

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "fakes.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 class TestInventory : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "fakes.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "fakes.h"
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace {
 

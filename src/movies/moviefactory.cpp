@@ -1,4 +1,4 @@
-#include "moviefactory.h"
+#include "movies/moviefactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "rufflepanel.h"
+#include "movies/rufflepanel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "moviepanel.h"
+#include "platform/moviepanel.h"
 
 class QMenu;
 class QNetworkReply;

@@ -1,4 +1,4 @@
-#include "twips.h"
+#include "core/twips.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "rufflepanel.h"
+#include "movies/rufflepanel.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "moviepanel.h"
+#include "platform/moviepanel.h"
 
 using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWidget *)>;
 
