@@ -58,9 +58,12 @@ int serve() {
                            return;
                        }
                        std::string t = type;
-                       if (name.endsWith(QLatin1String(".wasm"))) t = "application/wasm";
-                       else if (name.endsWith(QLatin1String(".js"))) t = "text/javascript";
-                       else if (name.endsWith(QLatin1String(".html"))) t = "text/html";
+                       if (name.endsWith(QLatin1String(".wasm")))
+                           t = "application/wasm";
+                       else if (name.endsWith(QLatin1String(".js")))
+                           t = "text/javascript";
+                       else if (name.endsWith(QLatin1String(".html")))
+                           t = "text/html";
                        res.set_content(body, t.c_str());
                    });
     };
@@ -68,12 +71,14 @@ int serve() {
     folder("/ruffle/", QStringLiteral(VT_RUFFLE_DIR), "application/octet-stream");
     folder("/bench/", QStringLiteral(VT_BENCH_DIR), "text/html");
     const int port = server.bind_to_any_port("127.0.0.1");
-    if (port <= 0) return 1;
+    if (port <= 0)
+        return 1;
     std::printf("port %d\n", port);
     std::fflush(stdout);
     std::thread stopper([&server] {
         std::string line;
-        while (std::getline(std::cin, line)) {}
+        while (std::getline(std::cin, line)) {
+        }
         server.stop();
     });
     server.listen_after_bind();
@@ -85,7 +90,8 @@ int serve() {
 
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "serve") return serve();
+    if (mode == "serve")
+        return serve();
     if ((mode != "anchor" && mode != "panels") || argc < 3) {
         std::fprintf(stderr, "usage: %s serve | anchor BASEURL | panels BASEURL\n", argv[0]);
         return 2;
@@ -105,11 +111,13 @@ int main(int argc, char **argv) {
         auto *view = new QWebEngineView(&window);
         view->setGeometry(0, 0, 1001, 749);
         QObject::connect(view, &QWebEngineView::titleChanged, [ready](const QString &t) {
-            if (t == QLatin1String("ready")) ready();
+            if (t == QLatin1String("ready"))
+                ready();
         });
         view->load(QUrl(base + QStringLiteral("/bench/movies-anchor.html")));
     } else {
-        const QString folder = findRuffleFolder().isEmpty() ? QStringLiteral(VT_RUFFLE_DIR) : findRuffleFolder();
+        const QString folder =
+            findRuffleFolder().isEmpty() ? QStringLiteral(VT_RUFFLE_DIR) : findRuffleFolder();
         const auto factory = moviePanelFactory(folder);
         auto *remaining = new int(int(std::size(places)));
         for (const Place &p : places) {
@@ -125,7 +133,8 @@ int main(int argc, char **argv) {
                 return 1;
             }
             QObject::connect(ruffle, &RufflePanel::movieShown, [remaining, ready] {
-                if (--*remaining == 0) ready();
+                if (--*remaining == 0)
+                    ready();
             });
         }
     }

@@ -7,22 +7,32 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/twips.h"
 #include "app/layout_rules.h"
 #include "app/vtpro3.h"
+#include "core/twips.h"
 
 QWidget *VTPro3::bandControl(layout::Band band) const {
     switch (band) {
-    case layout::Band::swfTwo: return swfTwo;
-    case layout::Band::lblFF: return lblFF;
-    case layout::Band::cboFont: return cboFont;
-    case layout::Band::cboColor: return cboColor;
-    case layout::Band::cboSize: return cboSize;
-    case layout::Band::cmdCopy: return cmdCopy;
-    case layout::Band::lblText: return lblText;
-    case layout::Band::cmdGo2: return cmdGo2;
-    case layout::Band::txtURL2: return txtURL2;
-    case layout::Band::wbBro2: return wbBro2;
+        case layout::Band::swfTwo:
+            return swfTwo;
+        case layout::Band::lblFF:
+            return lblFF;
+        case layout::Band::cboFont:
+            return cboFont;
+        case layout::Band::cboColor:
+            return cboColor;
+        case layout::Band::cboSize:
+            return cboSize;
+        case layout::Band::cmdCopy:
+            return cmdCopy;
+        case layout::Band::lblText:
+            return lblText;
+        case layout::Band::cmdGo2:
+            return cmdGo2;
+        case layout::Band::txtURL2:
+            return txtURL2;
+        case layout::Band::wbBro2:
+            return wbBro2;
     }
     return nullptr;
 }

@@ -12,7 +12,18 @@ inline constexpr double kMainBrowserTop = 1080;
 // A window narrower than this (a minimised one is) pauses the usage clock.
 inline constexpr double kPauseWidth = 4000;
 
-enum class Band : int { swfTwo, lblFF, cboFont, cboColor, cboSize, cmdCopy, lblText, cmdGo2, txtURL2, wbBro2 };
+enum class Band : int {
+    swfTwo,
+    lblFF,
+    cboFont,
+    cboColor,
+    cboSize,
+    cmdCopy,
+    lblText,
+    cmdGo2,
+    txtURL2,
+    wbBro2
+};
 
 struct BandRow {
     Band control;
@@ -32,14 +43,22 @@ inline constexpr std::array<BandRow, 10> kBand{{
     {Band::wbBro2, 0},
 }};
 
-inline constexpr double mainBrowserWidth(double windowWidth) { return windowWidth - 1455; }
+inline constexpr double mainBrowserWidth(double windowWidth) {
+    return windowWidth - 1455;
+}
 inline constexpr double mainBrowserHeight(double windowHeight, bool toolView) {
     return toolView ? windowHeight - 4995 : windowHeight - 1875;
 }
-inline constexpr double smallBrowserWidth(double windowWidth) { return windowWidth - 7335; }
+inline constexpr double smallBrowserWidth(double windowWidth) {
+    return windowWidth - 7335;
+}
 // The main browser's lower edge as the band is placed from it.
-inline constexpr double lowerEdge(double mainBrowserHeight) { return kMainBrowserTop + mainBrowserHeight; }
-inline constexpr bool paused(double windowWidth) { return windowWidth < kPauseWidth; }
+inline constexpr double lowerEdge(double mainBrowserHeight) {
+    return kMainBrowserTop + mainBrowserHeight;
+}
+inline constexpr bool paused(double windowWidth) {
+    return windowWidth < kPauseWidth;
+}
 
 inline QString caption(bool isPaused) {
     return isPaused ? QStringLiteral("Vantrel Pro (paused)") : QStringLiteral("Vantrel Pro");

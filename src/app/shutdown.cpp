@@ -8,10 +8,10 @@
 
 void VTPro3::Form_Unload(qint16 &cancel) {
     if (queueCount().value_or(0) > 0) {
-        const MessageBoxes::Answer answer = m_platform.boxes->show(
-            this, QStringLiteral("Discard database info?"),
-            QStringLiteral("There are friends left in database, Exit anyway?"), MessageBoxes::Buttons::YesNo,
-            MessageBoxes::Icon::Question, true);
+        const MessageBoxes::Answer answer =
+            m_platform.boxes->show(this, QStringLiteral("Discard database info?"),
+                                   QStringLiteral("There are friends left in database, Exit anyway?"),
+                                   MessageBoxes::Buttons::YesNo, MessageBoxes::Icon::Question, true);
         if (answer == MessageBoxes::Answer::No)
             cancel = -1;
     }
@@ -31,6 +31,7 @@ void VTPro3::Form_Unload(qint16 &cancel) {
     m_platform.store->saveSetting(app, section, QStringLiteral("ColorVar"), colorValue);
     m_platform.store->saveSetting(app, section, QStringLiteral("nbrVar"), nbrValue);
     if (!m_platform.store->sync())
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"), QStringLiteral("Vantrel Pro settings could not be saved."),
+        m_platform.boxes->show(this, QStringLiteral("VTPro3"),
+                               QStringLiteral("Vantrel Pro settings could not be saved."),
                                MessageBoxes::Buttons::Ok);
 }

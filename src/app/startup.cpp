@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/vtpro3.h"
 #include "core/numbers.h"
 #include "core/twips.h"
-#include "app/vtpro3.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ struct StartupFailure {};
 void VTPro3::Form_Load() {
     // A stored value reads as a number, written back as decimal text ("" -> "0").
     auto stored = [this](const char *key) {
-        const QString text =
-            m_platform.store ? m_platform.store->getSetting(appName(), kStartup, QString::fromLatin1(key))
-                             : QString();
+        const QString text = m_platform.store
+                                 ? m_platform.store->getSetting(appName(), kStartup, QString::fromLatin1(key))
+                                 : QString();
         return numberText(lenientNumber(text));
     };
     // A stored list index outside its list, or one that overflows, selects the
@@ -79,8 +79,9 @@ void VTPro3::Form_Load() {
         idOffset = *offset16;
         searchUrl = fetch("/texts/VTTXTgoogle.txt");
     } catch (const StartupFailure &) {
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"),
-                               QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
-                               MessageBoxes::Buttons::Ok);
+        m_platform.boxes->show(
+            this, QStringLiteral("VTPro3"),
+            QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
+            MessageBoxes::Buttons::Ok);
     }
 }

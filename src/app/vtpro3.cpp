@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "core/twips.h"
 #include "app/layout_rules.h"
+#include "core/twips.h"
 
 // The resources live in the static library; they are registered explicitly.
-static void initResources() { Q_INIT_RESOURCE(app); }
+static void initResources() {
+    Q_INIT_RESOURCE(app);
+}
 
 namespace {
 // The size that a minimised window reports, in pixels: the width of its icon
@@ -33,9 +35,10 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
     publisherUrl = configSetting(QStringLiteral("PublisherUrl"), QStringLiteral("https://vantrel.example"));
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 = configSetting(
-        QStringLiteral("AccessCodeSha256"),
-        QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14")).toLower();
+    accessCodeSha256 =
+        configSetting(QStringLiteral("AccessCodeSha256"),
+                      QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14"))
+            .toLower();
 
     // Every control uses the standard 8-point dialog font (lblText sets its own).
     QFont dialogFont = font();

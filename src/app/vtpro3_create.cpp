@@ -13,8 +13,8 @@
 
 #include <limits>
 
-#include "core/twips.h"
 #include "app/vtpro3.h"
+#include "core/twips.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ void nameForReaders(QWidget *w, const QString &caption, const QString &fallback 
 
 }  // namespace
 
-static QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &tip, double l, double t, double w, double h, int tab) {
+static QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip,
+                               double l, double t, double w, double h, int tab) {
     auto *b = new QPushButton(caption, parent);
     design(b, name, l, t, w, h, tab, tip);
     b->setAutoDefault(false);
@@ -52,7 +52,7 @@ static QPushButton *makeButton(QWidget *parent, const char *name, const QString 
 }
 
 static QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &text, double l, double t,
-                       double w, double h, int tab, const QString &readerName) {
+                              double w, double h, int tab, const QString &readerName) {
     auto *e = new QLineEdit(parent);
     e->setMaxLength(std::numeric_limits<int>::max());
     e->setText(text);
@@ -62,7 +62,7 @@ static QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &
 }
 
 static QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QString &tip,
-                  double l, double t, double w, double h, int tab) {
+                         double l, double t, double w, double h, int tab) {
     auto *lbl = new QLabel(caption, parent);
     design(lbl, name, l, t, w, h, tab, tip);
     nameForReaders(lbl, caption);
@@ -70,8 +70,8 @@ static QLabel *makeLabel(QWidget *parent, const char *name, const QString &capti
 }
 
 static QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &entries,
-                     const QString &text, double l, double t, double w, double h, int tab,
-                     const QString &readerName) {
+                            const QString &text, double l, double t, double w, double h, int tab,
+                            const QString &readerName) {
     auto *c = new QComboBox(parent);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -93,14 +93,14 @@ void VTPro3::createControls() {
 
     const QString home = configSetting(QStringLiteral("HomeUrl"), QStringLiteral("https://myspace.com"));
     const QString movies = publisherUrl + QStringLiteral("/flashmovs/");
-    auto movie = [&](const char *name, const char *file, bool play, const char *scale, double l,
-                     double t, double w, double h, int tab) {
+    auto movie = [&](const char *name, const char *file, bool play, const char *scale, double l, double t,
+                     double w, double h, int tab) {
         MovieSettings s;
         s.Movie = movies + QString::fromLatin1(file);
         s.Play = play;
         s.Scale = QString::fromLatin1(scale);
-        MoviePanel *p = m_platform.newMoviePanel ? m_platform.newMoviePanel(s, form)
-                                                 : new MoviePanel(s, form);
+        MoviePanel *p =
+            m_platform.newMoviePanel ? m_platform.newMoviePanel(s, form) : new MoviePanel(s, form);
         design(p, name, l, t, w, h, tab);
         p->setAccessibleName(QStringLiteral("Movie"));
         return p;
@@ -125,12 +125,12 @@ void VTPro3::createControls() {
             pal.setColor(group, QPalette::Base, scrollBarGrey);
         txtST->setPalette(pal);
     }
-    cmdGo = makeButton(form, "cmdGo", QStringLiteral("Go"), QStringLiteral("Assign Browser's address"),
-                       14280, 300, 735, 255, 2);
-    cmdOne = makeButton(form, "cmdOne", QStringLiteral("Back x1"), QStringLiteral("Go Back once"), 5400,
-                        560, 1200, 420, 3);
-    cmdForward = makeButton(form, "cmdForward", QStringLiteral("Forward"), QStringLiteral("Go Forward"),
-                            6600, 560, 1080, 420, 6);
+    cmdGo = makeButton(form, "cmdGo", QStringLiteral("Go"), QStringLiteral("Assign Browser's address"), 14280,
+                       300, 735, 255, 2);
+    cmdOne = makeButton(form, "cmdOne", QStringLiteral("Back x1"), QStringLiteral("Go Back once"), 5400, 560,
+                        1200, 420, 3);
+    cmdForward = makeButton(form, "cmdForward", QStringLiteral("Forward"), QStringLiteral("Go Forward"), 6600,
+                            560, 1080, 420, 6);
     cmdGoogle = makeButton(form, "cmdGoogle", QStringLiteral("Google Search"),
                            QStringLiteral("Open the web search page"), 7680, 560, 1180, 420, 43);
     swfThree = movie("swfThree", "vtpro1.swf", true, "ShowAll", 8880, 585, 3135, 375, 38);
@@ -153,16 +153,17 @@ void VTPro3::createControls() {
     lblDone->setAccessibleName(QStringLiteral("Progress"));
     {
         QPalette pal = lblDone->palette();
-        pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
+        pal.setColor(QPalette::WindowText,
+                     QApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
         lblDone->setPalette(pal);
     }
-    cmdSwitch = makeButton(Frame1, "cmdSwitch", QStringLiteral("Off"), QStringLiteral("Disregard"), 0,
-                           360, 375, 255, 14);
+    cmdSwitch = makeButton(Frame1, "cmdSwitch", QStringLiteral("Off"), QStringLiteral("Disregard"), 0, 360,
+                           375, 255, 14);
     cmdSwitch->setVisible(false);
     cmdSwitch->setEnabled(false);
     Label2 = makeLabel(Frame1, "Label2", QStringLiteral("0"),
-                       QStringLiteral("Minutes you've used this program (minimize to pause)"), 480, 360,
-                       300, 225, 11);
+                       QStringLiteral("Minutes you've used this program (minimize to pause)"), 480, 360, 300,
+                       225, 11);
     Label1 = makeLabel(Frame1, "Label1", QStringLiteral("0"),
                        QStringLiteral("Time You've used this program (minimize to pause)"), 840, 360, 255,
                        225, 10);
@@ -170,58 +171,62 @@ void VTPro3::createControls() {
     lblCount = makeLabel(Frame1, "lblCount", QStringLiteral("0"), QString(), 670, 680, 375, 225, 13);
     lblCount->setAlignment(Qt::AlignCenter);
     swfFour = movie("swfFour", "VTPro2.swf", false, "ShowAll", 0, 2220, 1185, 1935, 39);
-    cmdTwo = makeButton(form, "cmdTwo", QStringLiteral("Back x2"), QStringLiteral("Go Back 2 times"), 0,
-                        4200, 1215, 600, 4);
-    cmdThree = makeButton(form, "cmdThree", QStringLiteral("Back x3"), QStringLiteral("Go Back 3 times"),
-                          0, 4800, 1215, 600, 5);
+    cmdTwo = makeButton(form, "cmdTwo", QStringLiteral("Back x2"), QStringLiteral("Go Back 2 times"), 0, 4200,
+                        1215, 600, 4);
+    cmdThree = makeButton(form, "cmdThree", QStringLiteral("Back x3"), QStringLiteral("Go Back 3 times"), 0,
+                          4800, 1215, 600, 5);
     cmdFour = makeButton(form, "cmdFour", QStringLiteral("Back x4"), QStringLiteral("Go Back 4 times"), 0,
                          5400, 1215, 600, 20);
-    cmdAddOne = makeButton(form, "cmdAddOne", QStringLiteral("Speed Add"),
-                           QStringLiteral("Use this in conjunction with your <F1> key to quickly send friend requests"),
-                           0, 6120, 1215, 375, 18);
+    cmdAddOne = makeButton(
+        form, "cmdAddOne", QStringLiteral("Speed Add"),
+        QStringLiteral("Use this in conjunction with your <F1> key to quickly send friend requests"), 0, 6120,
+        1215, 375, 18);
 
     // Hidden template panel.
     txtNmbr = makeTextBox(form, "txtNmbr", QStringLiteral("123456789"), 0, 6960, 1200, 285, 15,
                           QStringLiteral("Number"));
-    cmdCls = makeButton(form, "cmdCls", QStringLiteral("Cls"), QStringLiteral("Close Add One Info"), 0,
-                        7320, 495, 255, 37);
+    cmdCls = makeButton(form, "cmdCls", QStringLiteral("Cls"), QStringLiteral("Close Add One Info"), 0, 7320,
+                        495, 255, 37);
     cmdExp2 = makeButton(form, "cmdExp2", QStringLiteral("Expand"),
                          QStringLiteral("Expand/Shrink MySpace HTML addresses"), 480, 7320, 735, 255, 19);
-    txt1st = makeTextBox(form, "txt1st", QString(), 25, 7560, 1200, 285, 17,
-                         QStringLiteral("Add friend address"));
-    txt2nd = makeTextBox(form, "txt2nd", QString(), 25, 7830, 1200, 285, 16,
-                         QStringLiteral("Comment address"));
-    txt3rd = makeTextBox(form, "txt3rd", QString(), 25, 8100, 1200, 285, 23,
-                         QStringLiteral("Message address"));
+    txt1st =
+        makeTextBox(form, "txt1st", QString(), 25, 7560, 1200, 285, 17, QStringLiteral("Add friend address"));
+    txt2nd =
+        makeTextBox(form, "txt2nd", QString(), 25, 7830, 1200, 285, 16, QStringLiteral("Comment address"));
+    txt3rd =
+        makeTextBox(form, "txt3rd", QString(), 25, 8100, 1200, 285, 23, QStringLiteral("Message address"));
     lstOne = new QListWidget(form);
     lstOne->setSelectionMode(QAbstractItemView::SingleSelection);
     lstOne->setSortingEnabled(false);
     design(lstOne, "lstOne", 0, 9120, 1215, 1230, 40);
     lstOne->setAccessibleName(QStringLiteral("Friend IDs"));
-    for (QWidget *w : std::initializer_list<QWidget *>{txtNmbr, cmdCls, cmdExp2, txt1st, txt2nd, txt3rd, lstOne})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtNmbr, cmdCls, cmdExp2, txt1st, txt2nd, txt3rd, lstOne})
         w->setVisible(false);
 
     // Tool view.
     swfTwo = movie("swfTwo", "mspace1.swf", true, "ShowAll", 1320, 7440, 5700, 1035, 36);
     wbBro2 = browser("wbBro2", 7080, 7320, 7815, 3135, 25, QStringLiteral("Small web page"));
-    lblFF = makeLabel(form, "lblFF", QStringLiteral("Text Font/Colors:"), QString(), 1320, 8520, 1335,
-                      255, 31);
-    cboFont = makeCombo(form, "cboFont",
-                        {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("Comic Sans MS"),
-                         QStringLiteral("Courier New"), QStringLiteral("Georgia"), QStringLiteral("Impact"),
-                         QStringLiteral("Tahoma"), QStringLiteral("Times New Roman"), QStringLiteral("Verdana"),
-                         QStringLiteral("Webdings"), QStringLiteral("Italic"), QStringLiteral("Script"),
-                         QStringLiteral("Trebuchet MS")},
-                        QStringLiteral("Arial"), 2640, 8520, 1575, 315, 28, QStringLiteral("Font"));
-    cboColor = makeCombo(form, "cboColor",
-                         {QStringLiteral("Black"), QStringLiteral("Red"), QStringLiteral("Blue"),
-                          QStringLiteral("Green"), QStringLiteral("Yellow"), QStringLiteral("Cyan"),
-                          QStringLiteral("Magenta")},
-                         QStringLiteral("Black"), 4200, 8520, 1215, 315, 29, QStringLiteral("Colour"));
-    cboSize = makeCombo(form, "cboSize",
-                        {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
-                         QStringLiteral("20"), QStringLiteral("24"), QStringLiteral("30")},
-                        QStringLiteral("10"), 5400, 8520, 735, 315, 30, QStringLiteral("Size"));
+    lblFF =
+        makeLabel(form, "lblFF", QStringLiteral("Text Font/Colors:"), QString(), 1320, 8520, 1335, 255, 31);
+    cboFont =
+        makeCombo(form, "cboFont",
+                  {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("Comic Sans MS"),
+                   QStringLiteral("Courier New"), QStringLiteral("Georgia"), QStringLiteral("Impact"),
+                   QStringLiteral("Tahoma"), QStringLiteral("Times New Roman"), QStringLiteral("Verdana"),
+                   QStringLiteral("Webdings"), QStringLiteral("Italic"), QStringLiteral("Script"),
+                   QStringLiteral("Trebuchet MS")},
+                  QStringLiteral("Arial"), 2640, 8520, 1575, 315, 28, QStringLiteral("Font"));
+    cboColor = makeCombo(
+        form, "cboColor",
+        {QStringLiteral("Black"), QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green"),
+         QStringLiteral("Yellow"), QStringLiteral("Cyan"), QStringLiteral("Magenta")},
+        QStringLiteral("Black"), 4200, 8520, 1215, 315, 29, QStringLiteral("Colour"));
+    cboSize =
+        makeCombo(form, "cboSize",
+                  {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
+                   QStringLiteral("20"), QStringLiteral("24"), QStringLiteral("30")},
+                  QStringLiteral("10"), 5400, 8520, 735, 315, 30, QStringLiteral("Size"));
     cmdCopy = makeButton(form, "cmdCopy", QStringLiteral("Copy"),
                          QStringLiteral("Copy HTML settings to Paste into your Myspace Comment window"), 6240,
                          8520, 735, 375, 32);
@@ -230,12 +235,12 @@ void VTPro3::createControls() {
     lblText->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtH = makeTextBox(form, "txtH", QString(), 1320, 9720, 5055, 285, 34, QStringLiteral("Font tag"));
-    cmdGo2 = makeButton(form, "cmdGo2", QStringLiteral("Go!"), QStringLiteral("Assign small Browser's address"),
-                        6600, 9720, 495, 300, 27);
+    cmdGo2 = makeButton(form, "cmdGo2", QStringLiteral("Go!"),
+                        QStringLiteral("Assign small Browser's address"), 6600, 9720, 495, 300, 27);
     txtURL2 = makeTextBox(form, "txtURL2", publisherUrl + QStringLiteral("/msqzt.htm"), 1320, 10080, 5775,
                           285, 26, QStringLiteral("Small browser address"));
     for (QWidget *w : std::initializer_list<QWidget *>{swfTwo, wbBro2, lblFF, cboFont, cboColor, cboSize,
-                                                         cmdCopy, lblText, txtH, cmdGo2, txtURL2})
+                                                       cmdCopy, lblText, txtH, cmdGo2, txtURL2})
         w->setVisible(false);
 
     // Controls without a visible presence.
@@ -251,8 +256,8 @@ void VTPro3::createControls() {
     // it, and the eight buttons that can be dragged stay visible wherever they are
     // dropped, also over the main browser.
     swfFive->raise();
-    for (QWidget *b : std::initializer_list<QWidget *>{cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward, cmdRefresh,
-                                                         cmdStop, cmdAddOne})
+    for (QWidget *b : std::initializer_list<QWidget *>{cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward,
+                                                       cmdRefresh, cmdStop, cmdAddOne})
         b->raise();
 
     setTabOrder();

@@ -18,18 +18,25 @@ namespace {
 // Mouse buttons and shift keys as the MouseDown handlers receive them.
 int buttonCode(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 int shiftCode(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
 }
 
-bool isControlDrag(const QDropEvent *e) { return e->mimeData()->hasFormat(QLatin1String(kControlDragFormat)); }
+bool isControlDrag(const QDropEvent *e) {
+    return e->mimeData()->hasFormat(QLatin1String(kControlDragFormat));
+}
 
 }  // namespace
 
@@ -53,41 +60,49 @@ protected:
 private:
     bool buttonEvent(QPushButton *button, QEvent *event) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto *e = static_cast<QMouseEvent *>(event);
-            m_window->m_dragPressGlobal = e->globalPosition();
-            const int code = buttonCode(e->button());
-            const int shift = shiftCode(e->modifiers());
-            const double x = twips::toTwips(button, e->position().x());
-            const double y = twips::toTwips(button, e->position().y());
-            if (button == m_window->cmdOne) m_window->cmdOne_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdTwo) m_window->cmdTwo_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdThree) m_window->cmdThree_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdFour) m_window->cmdFour_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdForward) m_window->cmdForward_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdRefresh) m_window->cmdRefresh_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdStop) m_window->cmdStop_MouseDown(code, shift, x, y);
-            else if (button == m_window->cmdAddOne) m_window->cmdAddOne_MouseDown(code, shift, x, y);
-            return false;  // the button still sees the press, so a plain click stays a click
-        }
-        case QEvent::MouseMove: {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if (m_window->m_dragCandidate != button || e->buttons() == Qt::NoButton)
-                return false;
-            const QPointF moved = e->globalPosition() - m_window->m_dragPressGlobal;
-            if (moved.manhattanLength() < QApplication::startDragDistance())
-                return false;
-            m_window->m_dragCandidate = nullptr;
-            m_window->runDrag(button);
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                auto *e = static_cast<QMouseEvent *>(event);
+                m_window->m_dragPressGlobal = e->globalPosition();
+                const int code = buttonCode(e->button());
+                const int shift = shiftCode(e->modifiers());
+                const double x = twips::toTwips(button, e->position().x());
+                const double y = twips::toTwips(button, e->position().y());
+                if (button == m_window->cmdOne)
+                    m_window->cmdOne_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdTwo)
+                    m_window->cmdTwo_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdThree)
+                    m_window->cmdThree_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdFour)
+                    m_window->cmdFour_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdForward)
+                    m_window->cmdForward_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdRefresh)
+                    m_window->cmdRefresh_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdStop)
+                    m_window->cmdStop_MouseDown(code, shift, x, y);
+                else if (button == m_window->cmdAddOne)
+                    m_window->cmdAddOne_MouseDown(code, shift, x, y);
+                return false;  // the button still sees the press, so a plain click stays a click
+            }
+            case QEvent::MouseMove: {
+                auto *e = static_cast<QMouseEvent *>(event);
+                if (m_window->m_dragCandidate != button || e->buttons() == Qt::NoButton)
+                    return false;
+                const QPointF moved = e->globalPosition() - m_window->m_dragPressGlobal;
+                if (moved.manhattanLength() < QApplication::startDragDistance())
+                    return false;
                 m_window->m_dragCandidate = nullptr;
-            return false;
-        default:
-            return false;
+                m_window->runDrag(button);
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                    m_window->m_dragCandidate = nullptr;
+                return false;
+            default:
+                return false;
         }
     }
 
@@ -95,44 +110,44 @@ private:
     // frame, a movie panel) the drop is refused.
     bool surfaceEvent(QEvent *event) {
         switch (event->type()) {
-        case QEvent::DragEnter: {
-            auto *e = static_cast<QDragEnterEvent *>(event);
-            if (!isControlDrag(e))
-                return false;
-            e->setDropAction(Qt::MoveAction);
-            e->accept();
-            return true;
-        }
-        case QEvent::DragMove: {
-            auto *e = static_cast<QDragMoveEvent *>(event);
-            if (!isControlDrag(e))
-                return false;
-            if (onFreeSurface(e->position())) {
+            case QEvent::DragEnter: {
+                auto *e = static_cast<QDragEnterEvent *>(event);
+                if (!isControlDrag(e))
+                    return false;
                 e->setDropAction(Qt::MoveAction);
                 e->accept();
-            } else {
-                e->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *e = static_cast<QDropEvent *>(event);
-            if (!isControlDrag(e))
-                return false;
-            auto *source = qobject_cast<QWidget *>(e->source());
-            if (!source || !onFreeSurface(e->position())) {
-                e->ignore();
                 return true;
             }
-            e->setDropAction(Qt::MoveAction);
-            e->accept();
-            QWidget *form = m_window->form;
-            m_window->Form_DragDrop(source, twips::toTwips(form, e->position().x()),
-                                    twips::toTwips(form, e->position().y()));
-            return true;
-        }
-        default:
-            return false;
+            case QEvent::DragMove: {
+                auto *e = static_cast<QDragMoveEvent *>(event);
+                if (!isControlDrag(e))
+                    return false;
+                if (onFreeSurface(e->position())) {
+                    e->setDropAction(Qt::MoveAction);
+                    e->accept();
+                } else {
+                    e->ignore();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto *e = static_cast<QDropEvent *>(event);
+                if (!isControlDrag(e))
+                    return false;
+                auto *source = qobject_cast<QWidget *>(e->source());
+                if (!source || !onFreeSurface(e->position())) {
+                    e->ignore();
+                    return true;
+                }
+                e->setDropAction(Qt::MoveAction);
+                e->accept();
+                QWidget *form = m_window->form;
+                m_window->Form_DragDrop(source, twips::toTwips(form, e->position().x()),
+                                        twips::toTwips(form, e->position().y()));
+                return true;
+            }
+            default:
+                return false;
         }
     }
 
@@ -195,18 +210,36 @@ void VTPro3::dropControl(QWidget *source, double x, double y) {
     twips::move(source, x - twips::width(source) / 2, y - twips::height(source) / 2);
 }
 
-void VTPro3::Form_DragDrop(QWidget *source, double x, double y) { dropControl(source, x, y); }
+void VTPro3::Form_DragDrop(QWidget *source, double x, double y) {
+    dropControl(source, x, y);
+}
 
 void VTPro3::wbBro1_DragDrop(QWidget *source, double x, double y) {
     // The browser reports the point from its own corner.
     dropControl(source, x + twips::left(wbBro1), y + twips::top(wbBro1));
 }
 
-void VTPro3::cmdOne_MouseDown(int button, int, double, double) { beginDrag(cmdOne, button); }
-void VTPro3::cmdTwo_MouseDown(int button, int, double, double) { beginDrag(cmdTwo, button); }
-void VTPro3::cmdThree_MouseDown(int button, int, double, double) { beginDrag(cmdThree, button); }
-void VTPro3::cmdFour_MouseDown(int button, int, double, double) { beginDrag(cmdFour, button); }
-void VTPro3::cmdForward_MouseDown(int button, int, double, double) { beginDrag(cmdForward, button); }
-void VTPro3::cmdRefresh_MouseDown(int button, int, double, double) { beginDrag(cmdRefresh, button); }
-void VTPro3::cmdStop_MouseDown(int button, int, double, double) { beginDrag(cmdStop, button); }
-void VTPro3::cmdAddOne_MouseDown(int button, int, double, double) { beginDrag(cmdAddOne, button); }
+void VTPro3::cmdOne_MouseDown(int button, int, double, double) {
+    beginDrag(cmdOne, button);
+}
+void VTPro3::cmdTwo_MouseDown(int button, int, double, double) {
+    beginDrag(cmdTwo, button);
+}
+void VTPro3::cmdThree_MouseDown(int button, int, double, double) {
+    beginDrag(cmdThree, button);
+}
+void VTPro3::cmdFour_MouseDown(int button, int, double, double) {
+    beginDrag(cmdFour, button);
+}
+void VTPro3::cmdForward_MouseDown(int button, int, double, double) {
+    beginDrag(cmdForward, button);
+}
+void VTPro3::cmdRefresh_MouseDown(int button, int, double, double) {
+    beginDrag(cmdRefresh, button);
+}
+void VTPro3::cmdStop_MouseDown(int button, int, double, double) {
+    beginDrag(cmdStop, button);
+}
+void VTPro3::cmdAddOne_MouseDown(int button, int, double, double) {
+    beginDrag(cmdAddOne, button);
+}

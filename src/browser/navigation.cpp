@@ -41,10 +41,24 @@ void VTPro3::goBack(int steps) {
         wbBro1->GoBack();
 }
 
-void VTPro3::cmdOne_Click() { goBack(1); }
-void VTPro3::cmdTwo_Click() { goBack(2); }
-void VTPro3::cmdThree_Click() { goBack(3); }
-void VTPro3::cmdFour_Click() { goBack(4); }
-void VTPro3::cmdForward_Click() { wbBro1->GoForward(); }
-void VTPro3::cmdRefresh_Click() { wbBro1->Refresh(); }
-void VTPro3::cmdStop_Click() { wbBro1->Stop(); }
+void VTPro3::cmdOne_Click() {
+    goBack(1);
+}
+void VTPro3::cmdTwo_Click() {
+    goBack(2);
+}
+void VTPro3::cmdThree_Click() {
+    goBack(3);
+}
+void VTPro3::cmdFour_Click() {
+    goBack(4);
+}
+void VTPro3::cmdForward_Click() {
+    wbBro1->GoForward();
+}
+void VTPro3::cmdRefresh_Click() {
+    wbBro1->Refresh();
+}
+void VTPro3::cmdStop_Click() {
+    wbBro1->Stop();
+}

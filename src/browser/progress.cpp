@@ -4,7 +4,9 @@
 
 #include "app/vtpro3.h"
 
-void VTPro3::wbBro1_DownloadBegin() { lblDone->setText(QStringLiteral("Working")); }
+void VTPro3::wbBro1_DownloadBegin() {
+    lblDone->setText(QStringLiteral("Working"));
+}
 
 void VTPro3::wbBro1_DownloadComplete() {
     txtUrl->setText(wbBro1->LocationURL());

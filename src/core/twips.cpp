@@ -14,7 +14,9 @@ double perPixel(const QWidget *w) {
     return 1440.0 / (dpi > 0 ? dpi : 96);
 }
 
-double toTwips(const QWidget *w, double pixels) { return pixels * perPixel(w); }
+double toTwips(const QWidget *w, double pixels) {
+    return pixels * perPixel(w);
+}
 
 int toPixels(const QWidget *w, double twipsValue) {
     return static_cast<int>(std::lround(twipsValue / perPixel(w)));
@@ -37,10 +39,18 @@ void setRect(QWidget *w, const QRectF &r) {
     w->setGeometry(x0, y0, x1 - x0, y1 - y0);
 }
 
-double left(const QWidget *w) { return rect(w).left(); }
-double top(const QWidget *w) { return rect(w).top(); }
-double width(const QWidget *w) { return rect(w).width(); }
-double height(const QWidget *w) { return rect(w).height(); }
+double left(const QWidget *w) {
+    return rect(w).left();
+}
+double top(const QWidget *w) {
+    return rect(w).top();
+}
+double width(const QWidget *w) {
+    return rect(w).width();
+}
+double height(const QWidget *w) {
+    return rect(w).height();
+}
 
 bool setLeft(QWidget *w, double v) {
     QRectF r = rect(w);

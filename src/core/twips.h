@@ -7,11 +7,11 @@ class QWidget;
 
 namespace twips {
 
-double perPixel(const QWidget *w);    // twips per device-independent pixel (15 at 96 DPI)
+double perPixel(const QWidget *w);  // twips per device-independent pixel (15 at 96 DPI)
 double toTwips(const QWidget *w, double pixels);
 int toPixels(const QWidget *w, double twipsValue);
 
-QRectF rect(const QWidget *w);        // the widget's twips rectangle in its parent
+QRectF rect(const QWidget *w);  // the widget's twips rectangle in its parent
 void setRect(QWidget *w, const QRectF &r);
 double left(const QWidget *w);
 double top(const QWidget *w);

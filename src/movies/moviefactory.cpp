@@ -66,7 +66,8 @@ void prepareMovieEngine() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QList<QByteArray> words = flags.split(' ');
     if (!words.contains("--process-per-site")) {
-        if (!flags.isEmpty()) flags += ' ';
+        if (!flags.isEmpty())
+            flags += ' ';
         flags += "--process-per-site";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
@@ -78,7 +79,8 @@ void prepareMovieEngine() {
 }
 
 bool isRuffleFolder(const QString &folder) {
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty())
+        return false;
     const QDir dir(folder);
     return dir.exists(QLatin1String(hostPageName)) && dir.exists(QStringLiteral("vtmovie.js")) &&
            dir.exists(QStringLiteral("ruffle.js")) &&
@@ -90,16 +92,20 @@ QString findRuffleFolder() {
     const QString app = QCoreApplication::applicationDirPath();
     for (const QString &candidate : {app + QStringLiteral("/ruffle"), app + QStringLiteral("/../ruffle"),
                                      app + QStringLiteral("/../share/vantrel-pro/ruffle")}) {
-        if (isRuffleFolder(candidate)) return QFileInfo(candidate).canonicalFilePath();
+        if (isRuffleFolder(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
     }
     return {};
 }
 
-MoviePanelFactory moviePanelFactory() { return moviePanelFactory(findRuffleFolder()); }
+MoviePanelFactory moviePanelFactory() {
+    return moviePanelFactory(findRuffleFolder());
+}
 
 MoviePanelFactory moviePanelFactory(const QString &ruffleFolder) {
     if (!isRuffleFolder(ruffleFolder)) {
-        return [](const MovieSettings &s, QWidget *parent) -> MoviePanel * { return new MoviePanel(s, parent); };
+        return
+            [](const MovieSettings &s, QWidget *parent) -> MoviePanel * { return new MoviePanel(s, parent); };
     }
     localFileGuard()->allow(ruffleFolder);
     const QUrl host = QUrl::fromLocalFile(QFileInfo(ruffleFolder).canonicalFilePath() + QLatin1Char('/') +

@@ -12,10 +12,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStackedLayout>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <QWebEnginePage>
 
 namespace {
 
@@ -55,36 +55,43 @@ bool looksLikeSwf(const QByteArray &data) {
 // The player's names for the panel's settings.
 QString scaleName(const QString &scale) {
     const QString s = scale.toLower();
-    if (s == QLatin1String("exactfit")) return QStringLiteral("exactFit");
-    if (s == QLatin1String("noborder")) return QStringLiteral("noBorder");
-    if (s == QLatin1String("noscale")) return QStringLiteral("noScale");
+    if (s == QLatin1String("exactfit"))
+        return QStringLiteral("exactFit");
+    if (s == QLatin1String("noborder"))
+        return QStringLiteral("noBorder");
+    if (s == QLatin1String("noscale"))
+        return QStringLiteral("noScale");
     return QStringLiteral("showAll");
 }
 
 QString qualityName(const QString &quality) {
     const QString q = quality.toLower();
     for (const char *known : {"low", "medium", "high", "best"})
-        if (q == QLatin1String(known)) return q;
+        if (q == QLatin1String(known))
+            return q;
     return QStringLiteral("high");
 }
 
 QString wmodeName(const QString &wmode) {
     const QString w = wmode.toLower();
     for (const char *known : {"window", "opaque", "transparent", "direct", "gpu"})
-        if (w == QLatin1String(known)) return w;
+        if (w == QLatin1String(known))
+            return w;
     return QStringLiteral("window");
 }
 
 QString networkingName(const QString &networking) {
     const QString n = networking.toLower();
     for (const char *known : {"all", "internal", "none"})
-        if (n == QLatin1String(known)) return n;
+        if (n == QLatin1String(known))
+            return n;
     return QStringLiteral("all");
 }
 
 QString jsString(const QString &s) {
     // A JSON string is a valid JavaScript string literal.
-    const QByteArray doc = QJsonDocument(QJsonObject{{QStringLiteral("s"), s}}).toJson(QJsonDocument::Compact);
+    const QByteArray doc =
+        QJsonDocument(QJsonObject{{QStringLiteral("s"), s}}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(doc.mid(5, doc.size() - 6));
 }
 
@@ -119,7 +126,8 @@ RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QW
     connect(m_page, &QWebEnginePage::titleChanged, this, &RufflePanel::titleChanged);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus) renderProcessGone();
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    renderProcessGone();
             });
 
     auto *stack = static_cast<QStackedLayout *>(layout());
@@ -131,11 +139,15 @@ RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QW
 }
 
 RufflePanel::~RufflePanel() {
-    if (m_window) m_window->removeEventFilter(this);
-    if (m_reply) m_reply->abort();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    if (m_reply)
+        m_reply->abort();
 }
 
-bool RufflePanel::isPlayerShown() const { return !m_fallback; }
+bool RufflePanel::isPlayerShown() const {
+    return !m_fallback;
+}
 
 bool RufflePanel::isSuspended() const {
     return m_page && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen;
@@ -143,7 +155,8 @@ bool RufflePanel::isSuspended() const {
 
 void RufflePanel::setMovie(const QString &address) {
     MoviePanel::setMovie(address);
-    if (m_fallback) return;
+    if (m_fallback)
+        return;
     fetchMovie();
 }
 
@@ -159,10 +172,12 @@ void RufflePanel::fetchMovie() {
     }
     const QString address = m_settings.Movie;
     const QUrl url(address);
-    if (address.isEmpty()) return;
+    if (address.isEmpty())
+        return;
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         ++m_failed;
-        QMetaObject::invokeMethod(this, [this, address] { emit movieFailed(address); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, address] { emit movieFailed(address); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);
@@ -170,17 +185,20 @@ void RufflePanel::fetchMovie() {
     QNetworkReply *reply = movieNetwork()->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > maxMovieBytes || total > maxMovieBytes) reply->abort();
+        if (received > maxMovieBytes || total > maxMovieBytes)
+            reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] { fetched(reply, address); });
 }
 
 void RufflePanel::fetched(QNetworkReply *reply, const QString &address) {
     reply->deleteLater();
-    if (reply != m_reply) return;
+    if (reply != m_reply)
+        return;
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray data = reply->error() == QNetworkReply::NoError && status < 400 ? reply->readAll() : QByteArray();
+    const QByteArray data =
+        reply->error() == QNetworkReply::NoError && status < 400 ? reply->readAll() : QByteArray();
     if (!looksLikeSwf(data) || data.size() > maxMovieBytes) {
         ++m_failed;
         emit movieFailed(address);
@@ -192,7 +210,8 @@ void RufflePanel::fetched(QNetworkReply *reply, const QString &address) {
 }
 
 void RufflePanel::pageLoaded(bool ok) {
-    if (m_fallback || m_pageReady) return;
+    if (m_fallback || m_pageReady)
+        return;
     if (!ok) {
         fallBack();
         return;
@@ -211,7 +230,8 @@ void RufflePanel::pageLoaded(bool ok) {
                              .arg(QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)));
     QPointer<RufflePanel> self(this);
     m_page->runJavaScript(call, [self](const QVariant &result) {
-        if (!self || self->m_fallback) return;
+        if (!self || self->m_fallback)
+            return;
         if (result.toString() != QLatin1String("started")) {
             self->fallBack();
             return;
@@ -224,7 +244,8 @@ void RufflePanel::pageLoaded(bool ok) {
 }
 
 void RufflePanel::sendMovie() {
-    if (!m_pageReady || m_pendingData.isEmpty()) return;
+    if (!m_pageReady || m_pendingData.isEmpty())
+        return;
     // A frozen page runs nothing: wake it (still hidden, so it draws nothing)
     // for as long as the movie takes to start.
     if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
@@ -232,19 +253,22 @@ void RufflePanel::sendMovie() {
     m_busy = true;
     ++m_sent;
     m_sentAddresses.insert(m_sent, m_pendingAddress);
-    m_page->runJavaScript(QStringLiteral("vtPanel.load(%1, \"%2\", %3)")
-                              .arg(m_sent)
-                              .arg(QString::fromLatin1(m_pendingData.toBase64()), jsString(m_pendingAddress)));
+    m_page->runJavaScript(
+        QStringLiteral("vtPanel.load(%1, \"%2\", %3)")
+            .arg(m_sent)
+            .arg(QString::fromLatin1(m_pendingData.toBase64()), jsString(m_pendingAddress)));
     m_pendingData.clear();
     m_pendingAddress.clear();
 }
 
 void RufflePanel::titleChanged(const QString &title) {
     const QStringList parts = title.split(QLatin1Char(' '));
-    if (parts.size() != 2) return;
+    if (parts.size() != 2)
+        return;
     bool ok = false;
     const int n = parts[1].toInt(&ok);
-    if (!ok) return;
+    if (!ok)
+        return;
     const QString address = m_sentAddresses.value(n);
     for (auto it = m_sentAddresses.begin(); it != m_sentAddresses.end();)
         it = it.key() <= n ? m_sentAddresses.erase(it) : std::next(it);
@@ -264,7 +288,8 @@ void RufflePanel::titleChanged(const QString &title) {
 }
 
 void RufflePanel::fallBack() {
-    if (m_fallback) return;
+    if (m_fallback)
+        return;
     m_fallback = true;
     m_pageReady = false;
     static_cast<QStackedLayout *>(layout())->setCurrentIndex(0);
@@ -274,7 +299,8 @@ void RufflePanel::fallBack() {
     m_view = nullptr;
     m_page = nullptr;
     m_renderWidget = nullptr;
-    if (m_reply) m_reply->abort();
+    if (m_reply)
+        m_reply->abort();
     m_pendingData.clear();
 }
 
@@ -297,32 +323,36 @@ void RufflePanel::renderProcessGone() {
 
 bool RufflePanel::event(QEvent *e) {
     switch (e->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ParentChange:
-    case QEvent::WindowStateChange: {
-        const bool r = MoviePanel::event(e);
-        watchWindow();
-        updateSeen();
-        return r;
-    }
-    default:
-        return MoviePanel::event(e);
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::WindowStateChange: {
+            const bool r = MoviePanel::event(e);
+            watchWindow();
+            updateSeen();
+            return r;
+        }
+        default:
+            return MoviePanel::event(e);
     }
 }
 
 void RufflePanel::watchWindow() {
     QWidget *w = window();
-    if (w == m_window || w == this) return;
-    if (m_window) m_window->removeEventFilter(this);
+    if (w == m_window || w == this)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
     m_window = w;
     m_window->installEventFilter(this);
 }
 
 void RufflePanel::watchRenderWidget() {
-    if (!m_view) return;
+    if (!m_view)
+        return;
     QWidget *w = m_view->focusProxy();
-    if (!w || w == m_renderWidget) return;
+    if (!w || w == m_renderWidget)
+        return;
     m_renderWidget = w;
     w->installEventFilter(this);
 }
@@ -332,19 +362,22 @@ bool RufflePanel::eventFilter(QObject *watched, QEvent *e) {
         if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Show || e->type() == QEvent::Hide)
             updateSeen();
     } else if (watched == m_view) {
-        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished) watchRenderWidget();
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished)
+            watchRenderWidget();
     } else if (watched == m_renderWidget && m_settings.Menu) {
         // Right clicks open the native menu and never reach the page.
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
             e->type() == QEvent::MouseButtonDblClick) {
             auto *me = static_cast<QMouseEvent *>(e);
             if (me->button() == Qt::RightButton) {
-                if (e->type() == QEvent::MouseButtonPress) showMenu(me->globalPosition().toPoint());
+                if (e->type() == QEvent::MouseButtonPress)
+                    showMenu(me->globalPosition().toPoint());
                 return true;
             }
         } else if (e->type() == QEvent::ContextMenu) {
             auto *ce = static_cast<QContextMenuEvent *>(e);
-            if (ce->reason() != QContextMenuEvent::Mouse) showMenu(ce->globalPos());
+            if (ce->reason() != QContextMenuEvent::Mouse)
+                showMenu(ce->globalPos());
             return true;
         }
     }
@@ -352,17 +385,20 @@ bool RufflePanel::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void RufflePanel::showMenu(const QPoint &globalPos) {
-    if (!m_pageReady) return;
+    if (!m_pageReady)
+        return;
     QPointer<RufflePanel> self(this);
     m_page->runJavaScript(QStringLiteral("vtPanel.playing()"), [self, globalPos](const QVariant &playing) {
-        if (!self || !self->m_pageReady) return;
+        if (!self || !self->m_pageReady)
+            return;
         auto *menu = new QMenu(self);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const bool on = playing.toBool();
         QAction *toggle = menu->addAction(on ? tr("Pause") : tr("Play"));
         QObject::connect(toggle, &QAction::triggered, self, [self, on] {
             if (self && self->m_page && self->m_pageReady)
-                self->m_page->runJavaScript(QStringLiteral("vtPanel.setPlaying(%1)").arg(on ? "false" : "true"));
+                self->m_page->runJavaScript(
+                    QStringLiteral("vtPanel.setPlaying(%1)").arg(on ? "false" : "true"));
         });
         menu->popup(globalPos);
     });
@@ -370,21 +406,26 @@ void RufflePanel::showMenu(const QPoint &globalPos) {
 
 void RufflePanel::updateSeen() {
     const bool seen = isVisible() && m_window && m_window->isVisible() && !m_window->isMinimized();
-    if (seen == m_seen) return;
+    if (seen == m_seen)
+        return;
     m_seen = seen;
     applySuspension();
 }
 
 void RufflePanel::applySuspension() {
-    if (!m_page || !m_pageReady) return;
+    if (!m_page || !m_pageReady)
+        return;
     using State = QWebEnginePage::LifecycleState;
     if (m_seen) {
-        if (m_page->lifecycleState() != State::Active) m_page->setLifecycleState(State::Active);
-        if (m_view->isVisible()) m_page->setVisible(true);
+        if (m_page->lifecycleState() != State::Active)
+            m_page->setLifecycleState(State::Active);
+        if (m_view->isVisible())
+            m_page->setVisible(true);
         return;
     }
     // Nobody can see the panel: hide the page (the player pauses) and, once no
     // movie is on its way in, freeze it so it uses no processor time at all.
     m_page->setVisible(false);
-    if (!m_busy && m_page->lifecycleState() == State::Active) m_page->setLifecycleState(State::Frozen);
+    if (!m_busy && m_page->lifecycleState() == State::Active)
+        m_page->setLifecycleState(State::Frozen);
 }

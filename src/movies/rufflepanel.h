@@ -29,10 +29,10 @@ public:
     static constexpr qint64 maxMovieBytes = 64 * 1024 * 1024;
 
     // For tests and the native menu.
-    bool isPlayerShown() const;     // false while the fallback shows
-    bool isSuspended() const;       // frozen because nobody can see it
-    int shownMovies() const { return m_shown; }   // movies that reached the screen
-    int failedMovies() const { return m_failed; } // movie writes that left the old one
+    bool isPlayerShown() const;                    // false while the fallback shows
+    bool isSuspended() const;                      // frozen because nobody can see it
+    int shownMovies() const { return m_shown; }    // movies that reached the screen
+    int failedMovies() const { return m_failed; }  // movie writes that left the old one
     QWebEngineView *view() const { return m_view; }
 
 signals:
@@ -63,14 +63,14 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_renderWidget;
 
-    bool m_pageReady = false;   // host page loaded and the player set up
+    bool m_pageReady = false;  // host page loaded and the player set up
     bool m_fallback = false;
     bool m_seen = false;
-    bool m_busy = false;        // a movie is on its way into the page
+    bool m_busy = false;              // a movie is on its way into the page
     QPointer<QNetworkReply> m_reply;  // the movie being fetched
-    QByteArray m_pendingData;   // a fetched movie waiting for the page
+    QByteArray m_pendingData;         // a fetched movie waiting for the page
     QString m_pendingAddress;
-    int m_sent = 0;             // movies handed to the page, which numbers them alike
+    int m_sent = 0;  // movies handed to the page, which numbers them alike
     QHash<int, QString> m_sentAddresses;
     qint64 m_lastCrashMs = 0;
     int m_shown = 0;

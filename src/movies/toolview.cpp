@@ -13,7 +13,8 @@
 
 void VTPro3::mnuVTTool_Click() {
     // Shown and hidden in this order; the composer's hidden text box stays hidden.
-    const QList<QWidget *> band{wbBro2, txtURL2, cmdGo2, lblFF, lblText, cboFont, cboColor, cboSize, cmdCopy, swfTwo};
+    const QList<QWidget *> band{wbBro2,  txtURL2,  cmdGo2,  lblFF,   lblText,
+                                cboFont, cboColor, cboSize, cmdCopy, swfTwo};
 
     if (!mnuVTTool->isChecked()) {
         // A height the browser refuses (below zero) leaves it as it was.

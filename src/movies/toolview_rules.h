@@ -5,7 +5,11 @@ namespace toolview {
 
 inline constexpr double kBandHeight = 3100;
 
-inline constexpr double heightOn(double mainBrowserHeight) { return mainBrowserHeight - kBandHeight; }
-inline constexpr double heightOff(double mainBrowserHeight) { return mainBrowserHeight + kBandHeight; }
+inline constexpr double heightOn(double mainBrowserHeight) {
+    return mainBrowserHeight - kBandHeight;
+}
+inline constexpr double heightOff(double mainBrowserHeight) {
+    return mainBrowserHeight + kBandHeight;
+}
 
 }  // namespace toolview

@@ -11,6 +11,6 @@ public:
     enum class Answer { Ok, Yes, No };
 
     virtual ~MessageBoxes() = default;
-    virtual Answer show(QWidget *parent, const QString &caption, const QString &text,
-                        Buttons buttons, Icon icon = Icon::None, bool defaultYes = true);
+    virtual Answer show(QWidget *parent, const QString &caption, const QString &text, Buttons buttons,
+                        Icon icon = Icon::None, bool defaultYes = true);
 };

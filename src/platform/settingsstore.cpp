@@ -24,8 +24,7 @@ QString SettingsStore::keyPath(const QString &appName, const QString &section, c
     return QString::fromLatin1(QUrl::toPercentEncoding(appName)) + u'/' + section + u'/' + key;
 }
 
-QString SettingsStore::getSetting(const QString &appName, const QString &section,
-                                  const QString &key) const {
+QString SettingsStore::getSetting(const QString &appName, const QString &section, const QString &key) const {
     if (m_settings->status() != QSettings::NoError)
         return {};
     return m_settings->value(keyPath(appName, section, key)).toString();

@@ -15,8 +15,7 @@ public:
 
     // Empty text when the application name, section or key doesn't exist.
     QString getSetting(const QString &appName, const QString &section, const QString &key) const;
-    void saveSetting(const QString &appName, const QString &section, const QString &key,
-                     const QString &text);
+    void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &text);
     // Writes pending values to disk; false when the store reports an error.
     bool sync();
     QString path() const { return m_path; }

@@ -122,17 +122,29 @@ bool WebEngineBrowser::GoForward() {
     return true;
 }
 
-void WebEngineBrowser::Refresh() { m_view->reload(); }
+void WebEngineBrowser::Refresh() {
+    m_view->reload();
+}
 
-void WebEngineBrowser::Stop() { m_view->stop(); }
+void WebEngineBrowser::Stop() {
+    m_view->stop();
+}
 
-QString WebEngineBrowser::LocationURL() const { return m_view->url().toString(); }
+QString WebEngineBrowser::LocationURL() const {
+    return m_view->url().toString();
+}
 
-void WebEngineBrowser::setSilent(bool silent) { static_cast<SilentPage *>(m_page)->silent = silent; }
+void WebEngineBrowser::setSilent(bool silent) {
+    static_cast<SilentPage *>(m_page)->silent = silent;
+}
 
-bool WebEngineBrowser::silent() const { return static_cast<SilentPage *>(m_page)->silent; }
+bool WebEngineBrowser::silent() const {
+    return static_cast<SilentPage *>(m_page)->silent;
+}
 
-void WebEngineBrowser::SetFocus() { m_view->setFocus(Qt::OtherFocusReason); }
+void WebEngineBrowser::SetFocus() {
+    m_view->setFocus(Qt::OtherFocusReason);
+}
 
 void WebEngineBrowser::renderProcessGone() {
     // Reload once; a second crash soon after shows a plain page instead of looping.
@@ -159,34 +171,34 @@ bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {
 
 bool WebEngineBrowser::controlDragEvent(QWidget *target, QEvent *event) {
     switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto *e = static_cast<QDropEvent *>(event);
-        if (!e->mimeData()->hasFormat(QLatin1String(kControlDragFormat)))
-            return false;
-        // Only a browser whose drops are handled accepts the control.
-        const bool handled = isSignalConnected(QMetaMethod::fromSignal(&WebBrowser::DragDrop));
-        m_controlDragInside = event->type() != QEvent::Drop;
-        if (!handled) {
-            e->ignore();
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (!e->mimeData()->hasFormat(QLatin1String(kControlDragFormat)))
+                return false;
+            // Only a browser whose drops are handled accepts the control.
+            const bool handled = isSignalConnected(QMetaMethod::fromSignal(&WebBrowser::DragDrop));
+            m_controlDragInside = event->type() != QEvent::Drop;
+            if (!handled) {
+                e->ignore();
+                return true;
+            }
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+            if (event->type() == QEvent::Drop) {
+                const QPointF at = target->mapTo(this, e->position());
+                emit DragDrop(qobject_cast<QWidget *>(e->source()), twips::toTwips(this, at.x()),
+                              twips::toTwips(this, at.y()));
+            }
             return true;
         }
-        e->setDropAction(Qt::MoveAction);
-        e->accept();
-        if (event->type() == QEvent::Drop) {
-            const QPointF at = target->mapTo(this, e->position());
-            emit DragDrop(qobject_cast<QWidget *>(e->source()), twips::toTwips(this, at.x()),
-                          twips::toTwips(this, at.y()));
-        }
-        return true;
-    }
-    case QEvent::DragLeave:
-        if (!m_controlDragInside)
+        case QEvent::DragLeave:
+            if (!m_controlDragInside)
+                return false;
+            m_controlDragInside = false;
+            return true;
+        default:
             return false;
-        m_controlDragInside = false;
-        return true;
-    default:
-        return false;
     }
 }

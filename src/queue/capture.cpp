@@ -7,9 +7,13 @@
 #include "core/numbers.h"
 #include "queue/friendid.h"
 
-void VTPro3::wbBro1_StatusTextChange(const QString &text) { txtST->setText(text); }
+void VTPro3::wbBro1_StatusTextChange(const QString &text) {
+    txtST->setText(text);
+}
 
-std::optional<double> VTPro3::queueCount() const { return strictNumber(lblCount->text()); }
+std::optional<double> VTPro3::queueCount() const {
+    return strictNumber(lblCount->text());
+}
 
 void VTPro3::mnuNumbers_Click() {
     // The list and the count change together or not at all.

@@ -14,6 +14,12 @@ void VTPro3::openForHoveredMember(const QLineEdit *prefixBox) {
     cmdGo_Click();
 }
 
-void VTPro3::mnuAddFriend_Click() { openForHoveredMember(txt1st); }
-void VTPro3::mnuComment_Click() { openForHoveredMember(txt2nd); }
-void VTPro3::mnuMessage_Click() { openForHoveredMember(txt3rd); }
+void VTPro3::mnuAddFriend_Click() {
+    openForHoveredMember(txt1st);
+}
+void VTPro3::mnuComment_Click() {
+    openForHoveredMember(txt2nd);
+}
+void VTPro3::mnuMessage_Click() {
+    openForHoveredMember(txt3rd);
+}

@@ -56,6 +56,12 @@ void VTPro3::selectSpeedMode(QAction *chosen, const QString &caption) {
     cmdAddOne->setText(caption);
 }
 
-void VTPro3::mnuSAdd_Click() { selectSpeedMode(mnuSAdd, kSpeedAdd); }
-void VTPro3::mnuSCom_Click() { selectSpeedMode(mnuSCom, kSpeedCom); }
-void VTPro3::mnuSMsg_Click() { selectSpeedMode(mnuSMsg, kSpeedMsg); }
+void VTPro3::mnuSAdd_Click() {
+    selectSpeedMode(mnuSAdd, kSpeedAdd);
+}
+void VTPro3::mnuSCom_Click() {
+    selectSpeedMode(mnuSCom, kSpeedCom);
+}
+void VTPro3::mnuSMsg_Click() {
+    selectSpeedMode(mnuSMsg, kSpeedMsg);
+}

@@ -21,11 +21,14 @@ bool VTPro3::isAccessCode(const QString &text) const {
 }
 
 void VTPro3::setTemplatePanelVisible(bool visible) {
-    for (QWidget *w : std::initializer_list<QWidget *>{txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne})
         w->setVisible(visible);
 }
 
-void VTPro3::cmdCls_Click() { setTemplatePanelVisible(false); }
+void VTPro3::cmdCls_Click() {
+    setTemplatePanelVisible(false);
+}
 
 void VTPro3::cmdExp2_Click() {
     // Only the first box decides; the other two follow it.

@@ -40,9 +40,15 @@ void VTPro3::composerPass() {
     txtH->setText(composer::fontTag(cboFont->currentText(), sizeValue, cboColor->currentText()));
 }
 
-void VTPro3::cboFont_Click() { composerPass(); }
-void VTPro3::cboColor_Click() { composerPass(); }
-void VTPro3::cboSize_Click() { composerPass(); }
+void VTPro3::cboFont_Click() {
+    composerPass();
+}
+void VTPro3::cboColor_Click() {
+    composerPass();
+}
+void VTPro3::cboSize_Click() {
+    composerPass();
+}
 
 void VTPro3::cmdCopy_Click() {
     // The tag of the last complete pass, as plain text; a clipboard that

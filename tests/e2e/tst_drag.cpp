@@ -2,18 +2,18 @@
 // browser: a drop on the browser or on the window's free surface centres the
 // button on the drop point, a drop anywhere else moves nothing, and a plain
 // click stays the button's click.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAction>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 
-#include "e2e.h"
 #include "core/twips.h"
+#include "e2e.h"
 
 namespace {
 
@@ -21,16 +21,16 @@ namespace {
 // itself while the window's drag loop runs.
 bool dragWithPointer(QPoint from, QPoint to, int button) {
     QStringList args{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                     QStringLiteral("sleep"), QStringLiteral("0.3"),
-                     QStringLiteral("mousedown"), QString::number(button), QStringLiteral("sleep"),
-                     QStringLiteral("0.3")};
+                     QStringLiteral("sleep"),     QStringLiteral("0.3"),     QStringLiteral("mousedown"),
+                     QString::number(button),     QStringLiteral("sleep"),   QStringLiteral("0.3")};
     const int steps = 12;
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps;
         args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y())
              << QStringLiteral("sleep") << QStringLiteral("0.05");
     }
-    args << QStringLiteral("sleep") << QStringLiteral("0.4") << QStringLiteral("mouseup") << QString::number(button);
+    args << QStringLiteral("sleep") << QStringLiteral("0.4") << QStringLiteral("mouseup")
+         << QString::number(button);
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), args);
     if (!xdotool.waitForStarted(5000))
@@ -44,7 +44,9 @@ bool dragWithPointer(QPoint from, QPoint to, int button) {
     return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }
 
-QPoint centreOf(const QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+QPoint centreOf(const QWidget *w) {
+    return w->mapToGlobal(w->rect().center());
+}
 
 }  // namespace
 

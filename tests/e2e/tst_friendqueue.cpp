@@ -21,7 +21,9 @@ class TestFriendQueue : public QObject {
     VTPro3 *w = nullptr;
 
     QString testPage() const { return server.url(QStringLiteral("/net/members?page=test")); }
-    QString profile(const QString &id) const { return server.url(QStringLiteral("/net/profile?friendid=") + id); }
+    QString profile(const QString &id) const {
+        return server.url(QStringLiteral("/net/profile?friendid=") + id);
+    }
 
     // Waits until the page shown is the document of an address containing
     // `part`, fully loaded. The view's url() changes as soon as a navigation is
@@ -29,12 +31,14 @@ class TestFriendQueue : public QObject {
     bool arrived(const QString &part, int timeoutMs = 10000) {
         return QTest::qWaitFor(
             [&] {
-                const QStringList state = RealWindowFixture::runJs(
-                                              fx->main(), QStringLiteral("location.href + '\\n' + document.readyState"))
-                                              .toString()
-                                              .split(u'\n');
-                return state.size() == 2 && state[0].contains(part) && state[1] == QLatin1String("complete") &&
-                       !fx->main()->view()->page()->isLoading() && fx->main()->LocationURL() == state[0];
+                const QStringList state =
+                    RealWindowFixture::runJs(fx->main(),
+                                             QStringLiteral("location.href + '\\n' + document.readyState"))
+                        .toString()
+                        .split(u'\n');
+                return state.size() == 2 && state[0].contains(part) &&
+                       state[1] == QLatin1String("complete") && !fx->main()->view()->page()->isLoading() &&
+                       fx->main()->LocationURL() == state[0];
             },
             timeoutMs);
     }
@@ -54,10 +58,11 @@ class TestFriendQueue : public QObject {
     // the status box shows its address.
     bool hoverLink(const QString &elementId, const QString &expectedStatus) {
         const QVariantList r =
-            RealWindowFixture::runJs(fx->main(), QStringLiteral("(function(){var r=document.getElementById('%1')"
-                                                                ".getBoundingClientRect();"
-                                                                "return [r.left+r.width/2, r.top+r.height/2];})()")
-                                                     .arg(elementId))
+            RealWindowFixture::runJs(fx->main(),
+                                     QStringLiteral("(function(){var r=document.getElementById('%1')"
+                                                    ".getBoundingClientRect();"
+                                                    "return [r.left+r.width/2, r.top+r.height/2];})()")
+                                         .arg(elementId))
                 .toList();
         if (r.size() != 2)
             return false;
@@ -103,7 +108,8 @@ private slots:
 
         for (const char *id : {"111", "222", "333"}) {
             QVERIFY(clickOn(w->cmdAddOne));
-            const QString page = server.url(QStringLiteral("/net/addfriend?friendID=")) + QString::fromLatin1(id);
+            const QString page =
+                server.url(QStringLiteral("/net/addfriend?friendID=")) + QString::fromLatin1(id);
             QVERIFY2(arrived(page), qPrintable(fx->main()->LocationURL()));
             QTRY_COMPARE(w->txtUrl->text(), page);
             QTRY_COMPARE(w->lblDone->text(), QStringLiteral("Done"));
@@ -139,9 +145,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("action");
-        QTest::newRow("F2") << "F2" << "111" << "addfriend";
-        QTest::newRow("F3") << "F3" << "222" << "comment";
-        QTest::newRow("F4") << "F4" << "333" << "message";
+        QTest::newRow("F2") << "F2"
+                            << "111"
+                            << "addfriend";
+        QTest::newRow("F3") << "F3"
+                            << "222"
+                            << "comment";
+        QTest::newRow("F4") << "F4"
+                            << "333"
+                            << "message";
     }
     void singleProfileKeys() {
         QFETCH(QString, key);
@@ -210,7 +222,8 @@ private slots:
             QVERIFY2(!r.contains(QStringLiteral("806")), qPrintable(r));
 
         // A javascript: prefix is never run in the page.
-        const QString title = RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
+        const QString title =
+            RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
         w->txt1st->setText(QStringLiteral("javascript:document.title='ran';void 0;//"));
         QVERIFY(capture(QStringLiteral("111")));
         QVERIFY(clickOn(w->cmdAddOne));

@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "demomovies.h"
 #include "app/vtpro3.h"
+#include "demomovies.h"
 #include "demoserver.h"
 #include "e2e.h"
 #include "movies/moviefactory.h"
@@ -32,7 +32,9 @@ QString ruffleDir() {
     return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
 }
 
-QColor rgb(const swf::Rgb &c) { return QColor(c.r, c.g, c.b); }
+QColor rgb(const swf::Rgb &c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 bool near(QRgb p, const QColor &c, int tolerance = 24) {
     return qAbs(qRed(p) - c.red()) <= tolerance && qAbs(qGreen(p) - c.green()) <= tolerance &&
@@ -54,10 +56,12 @@ QImage shot(QWidget *w) {
 // Share of the panel's pixels in colour c.
 double share(QWidget *w, const QColor &c) {
     const QImage img = shot(w);
-    if (img.isNull() || img.width() == 0) return 0;
+    if (img.isNull() || img.width() == 0)
+        return 0;
     qint64 hits = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) hits += near(img.pixel(x, y), c);
+        for (int x = 0; x < img.width(); ++x)
+            hits += near(img.pixel(x, y), c);
     return double(hits) / (double(img.width()) * img.height());
 }
 
@@ -70,7 +74,8 @@ bool stripCovered(QWidget *p, int rows = -1) {
     const QImage img = shot(p);
     const int visible = qMin(p->width(), p->window()->width() - p->mapTo(p->window(), QPoint(0, 0)).x());
     const int width = visible, height = rows < 0 ? p->height() : qMin(rows, p->height());
-    if (img.height() != p->height() || img.width() != width || width < 10 || height < 1) return false;
+    if (img.height() != p->height() || img.width() != width || width < 10 || height < 1)
+        return false;
     const int run = width / 10;
     for (int y = 0; y < height; ++y) {
         for (int x0 = 0; x0 + run <= width; x0 += run) {
@@ -79,10 +84,12 @@ bool stripCovered(QWidget *p, int rows = -1) {
                 red = red || near(img.pixel(x, y), stripe, 60);
                 white = white || near(img.pixel(x, y), ground, 60);
             }
-            if (!red || !white) return false;
+            if (!red || !white)
+                return false;
         }
         const QRgb last = img.pixel(width - 1, y);
-        if (!near(last, stripe, 90) && !near(last, ground, 90)) return false;
+        if (!near(last, stripe, 90) && !near(last, ground, 90))
+            return false;
     }
     return true;
 }
@@ -118,7 +125,8 @@ private slots:
 private:
     // A window holding one panel of w x h pixels.
     MoviePanel *panel(const MovieSettings &s, int w, int h, const QString &ruffle = ruffleDir());
-    MovieSettings settings(const QString &name, bool play = true, const QString &scale = QStringLiteral("ShowAll"));
+    MovieSettings settings(const QString &name, bool play = true,
+                           const QString &scale = QStringLiteral("ShowAll"));
 
     std::unique_ptr<DemoServer> m_server;
     std::unique_ptr<QWidget> m_window;
@@ -126,7 +134,8 @@ private:
 
 void TstMovies::initTestCase() {
     QVERIFY2(isRuffleFolder(ruffleDir()), "Ruffle's files are not in the build tree");
-    m_server = std::make_unique<DemoServer>(QStringList{QStringLiteral("--movies"), QStringLiteral(VT_DEMO_MOVIES_DIR)});
+    m_server = std::make_unique<DemoServer>(
+        QStringList{QStringLiteral("--movies"), QStringLiteral(VT_DEMO_MOVIES_DIR)});
     QVERIFY(m_server->start(600));
 }
 
@@ -203,7 +212,8 @@ void TstMovies::windowRotation() {
     QTRY_VERIFY(two->isSuspended());
 
     w.mnuVTTool_Click();
-    if (!w.mnuVTTool->isChecked()) QSKIP("the tool view is not built on this branch yet");
+    if (!w.mnuVTTool->isChecked())
+        QSKIP("the tool view is not built on this branch yet");
     QVERIFY(two->isVisible());
     QTRY_VERIFY(!two->isSuspended());
     QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
@@ -218,7 +228,8 @@ void TstMovies::windowStripFollowsWidth() {
     const int before = w.swfFive->width();
     w.resize(w.width() - 300, w.height());
     QTest::qWait(500);
-    if (w.swfFive->width() == before) QSKIP("the layout pass is not built on this branch yet");
+    if (w.swfFive->width() == before)
+        QSKIP("the layout pass is not built on this branch yet");
     QVERIFY(w.swfFive->width() < before);
     QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
 }
@@ -237,7 +248,8 @@ MoviePanel *TstMovies::panel(const MovieSettings &s, int w, int h, const QString
     MoviePanel *p = moviePanelFactory(ruffle)(s, m_window.get());
     p->setGeometry(20, 20, w, h);
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get())) return nullptr;
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
     return p;
 }
 
@@ -392,7 +404,8 @@ void TstMovies::createdUnseen() {
     QFETCH(bool, panelHidden);
     m_window = std::make_unique<QWidget>();
     m_window->resize(200, 200);
-    const MovieSettings s = settings(play ? QStringLiteral("mspace1.swf") : QStringLiteral("VTPro2.swf"), play);
+    const MovieSettings s =
+        settings(play ? QStringLiteral("mspace1.swf") : QStringLiteral("VTPro2.swf"), play);
     auto *p = qobject_cast<RufflePanel *>(moviePanelFactory(ruffleDir())(s, m_window.get()));
     QVERIFY(p);
     p->setGeometry(10, 10, play ? 180 : 79, play ? 33 : 129);
@@ -442,11 +455,12 @@ void TstMovies::panelPageReadsNoLocalFiles() {
 
     auto read = [p](const QString &url) -> QString {
         QVariant result;
-        const QString script = QStringLiteral(
-            "window.vtProbe = 'pending';"
-            "fetch('%1').then(r => r.text()).then(t => window.vtProbe = 'read ' + t.length,"
-            "                                      () => window.vtProbe = 'refused');")
-                                   .arg(url);
+        const QString script =
+            QStringLiteral(
+                "window.vtProbe = 'pending';"
+                "fetch('%1').then(r => r.text()).then(t => window.vtProbe = 'read ' + t.length,"
+                "                                      () => window.vtProbe = 'refused');")
+                .arg(url);
         p->view()->page()->runJavaScript(script);
         for (int i = 0; i < 100; ++i) {
             bool done = false;
@@ -482,13 +496,15 @@ void TstMovies::nativeMenuPausesAndPlays() {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QAction *action = nullptr;
         for (QAction *a : menu->actions())
-            if (a->text() == caption) action = a;
+            if (a->text() == caption)
+                action = a;
         QVERIFY2(action, qPrintable(caption));
         action->trigger();
         menu->close();
     };
     choose(QStringLiteral("Pause"));
-    if (QTest::currentTestFailed()) return;
+    if (QTest::currentTestFailed())
+        return;
     // Paused: the frame on screen stays (running, it would turn every 250 ms).
     QTest::qWait(300);
     const QImage before = shot(p);
@@ -498,7 +514,8 @@ void TstMovies::nativeMenuPausesAndPlays() {
     }
 
     choose(QStringLiteral("Play"));
-    if (QTest::currentTestFailed()) return;
+    if (QTest::currentTestFailed())
+        return;
     const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
@@ -508,7 +525,9 @@ void TstMovies::fallbackWithoutRuffle_data() {
     QTest::addColumn<QStringList>("files");  // copied from the build's Ruffle folder
     QTest::addColumn<bool>("brokenLoader");
     QTest::newRow("no folder") << QStringList() << false;
-    QTest::newRow("host page only") << QStringList{QStringLiteral("vtmovie.html"), QStringLiteral("vtmovie.js")} << false;
+    QTest::newRow("host page only") << QStringList{QStringLiteral("vtmovie.html"),
+                                                   QStringLiteral("vtmovie.js")}
+                                    << false;
     QTest::newRow("player cannot start") << QStringList{QStringLiteral("*")} << true;
 }
 
@@ -537,7 +556,8 @@ void TstMovies::fallbackWithoutRuffle() {
     QVERIFY(label);
     auto *ruffle = qobject_cast<RufflePanel *>(p);
     QCOMPARE(ruffle != nullptr, brokenLoader);
-    if (ruffle) QTRY_VERIFY_WITH_TIMEOUT(!ruffle->isPlayerShown(), 20000);
+    if (ruffle)
+        QTRY_VERIFY_WITH_TIMEOUT(!ruffle->isPlayerShown(), 20000);
     QTRY_VERIFY(label->isVisible());
     QCOMPARE(label->text(), s.Movie);
     const QString next = m_server->url(QStringLiteral("/flashmovs/mspace9.swf"));

@@ -24,11 +24,16 @@ private slots:
     void keysReachTheirItemsFromInsideThePage_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("item");
-        QTest::newRow("F1") << "F1" << "mnuNumbers";
-        QTest::newRow("F2") << "F2" << "mnuAddFriend";
-        QTest::newRow("F3") << "F3" << "mnuComment";
-        QTest::newRow("F4") << "F4" << "mnuMessage";
-        QTest::newRow("F8") << "F8" << "mnuVTTool";
+        QTest::newRow("F1") << "F1"
+                            << "mnuNumbers";
+        QTest::newRow("F2") << "F2"
+                            << "mnuAddFriend";
+        QTest::newRow("F3") << "F3"
+                            << "mnuComment";
+        QTest::newRow("F4") << "F4"
+                            << "mnuMessage";
+        QTest::newRow("F8") << "F8"
+                            << "mnuVTTool";
     }
     void keysReachTheirItemsFromInsideThePage() {
         QFETCH(QString, key);

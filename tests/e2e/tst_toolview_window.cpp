@@ -14,9 +14,9 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "core/twips.h"
 #include "demoserver.h"
 #include "e2e.h"
-#include "core/twips.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ QString artifactPath(const QString &name) {
     return QDir(dir).filePath(name);
 }
 
-QString windowId(const VTPro3 *w) { return QString::number(w->winId()); }
+QString windowId(const VTPro3 *w) {
+    return QString::number(w->winId());
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ private slots:
         QWebEngineView *view = fx->main()->view();
         QVERIFY(xdo::moveTo(view->mapToGlobal(QPoint(view->width() - 40, view->height() - 40))));
         QVERIFY(xdo::click(1));
-        QTRY_VERIFY_WITH_TIMEOUT(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.hasFocus()")).toBool(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            RealWindowFixture::runJs(fx->main(), QStringLiteral("document.hasFocus()")).toBool(), 10000);
         QVERIFY(xdo::key(QStringLiteral("F8")));
         QTRY_VERIFY_WITH_TIMEOUT(w->mnuVTTool->isChecked(), 5000);
 
@@ -65,8 +67,9 @@ private slots:
         QCOMPARE(twips::top(w->swfTwo), lower + 120);
         QCOMPARE(twips::top(w->cboFont), lower + 1200);
         QCOMPARE(twips::top(w->txtURL2), lower + 2760);
-        for (QWidget *c : std::initializer_list<QWidget *>{w->wbBro2, w->txtURL2, w->cmdGo2, w->lblFF, w->lblText,
-                                                            w->cboFont, w->cboColor, w->cboSize, w->cmdCopy, w->swfTwo})
+        for (QWidget *c :
+             std::initializer_list<QWidget *>{w->wbBro2, w->txtURL2, w->cmdGo2, w->lblFF, w->lblText,
+                                              w->cboFont, w->cboColor, w->cboSize, w->cmdCopy, w->swfTwo})
             QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
         QVERIFY(!w->txtH->isVisible());
         // The band lies within the window, beneath the main browser.
@@ -107,7 +110,8 @@ private slots:
     void resizingLaysTheWindowOut() {
         VTPro3 *w = fx->window;
         w->mnuVTTool_Click();
-        QVERIFY(xdo::run({QStringLiteral("windowsize"), windowId(w), QStringLiteral("900"), QStringLiteral("760")}));
+        QVERIFY(xdo::run(
+            {QStringLiteral("windowsize"), windowId(w), QStringLiteral("900"), QStringLiteral("760")}));
         QTRY_COMPARE_WITH_TIMEOUT(w->width(), 900, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(twips::height(w->wbBro1), w->windowHeightTwips() - 4995, 5000);
         QCOMPARE(twips::width(w->wbBro1), w->windowWidthTwips() - 1455);

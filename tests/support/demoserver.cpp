@@ -14,15 +14,13 @@
 
 namespace {
 
-QString enc(const QString &text)
-{
+QString enc(const QString &text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-} // namespace
+}  // namespace
 
-QByteArray DemoServer::Reply::header(const QByteArray &name) const
-{
+QByteArray DemoServer::Reply::header(const QByteArray &name) const {
     const QList<QByteArray> lines = headers.split('\n');
     for (QByteArray line : lines) {
         line = line.trimmed();
@@ -35,16 +33,14 @@ QByteArray DemoServer::Reply::header(const QByteArray &name) const
 
 DemoServer::DemoServer(QStringList extraArgs) : m_extraArgs(std::move(extraArgs)) {}
 
-DemoServer::~DemoServer()
-{
+DemoServer::~DemoServer() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
 }
 
-bool DemoServer::start(int lifetimeSeconds)
-{
+bool DemoServer::start(int lifetimeSeconds) {
     if (isRunning())
         return true;
     QStringList args{QStringLiteral("--lifetime"), QString::number(lifetimeSeconds)};
@@ -89,28 +85,23 @@ bool DemoServer::start(int lifetimeSeconds)
     return false;
 }
 
-bool DemoServer::waitForExit(int msecs)
-{
+bool DemoServer::waitForExit(int msecs) {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(msecs);
 }
 
-bool DemoServer::isRunning() const
-{
+bool DemoServer::isRunning() const {
     return m_process.state() != QProcess::NotRunning;
 }
 
-QString DemoServer::baseUrl() const
-{
+QString DemoServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-DemoServer::Reply DemoServer::get(const QString &pathAndQuery, int timeoutMs) const
-{
+DemoServer::Reply DemoServer::get(const QString &pathAndQuery, int timeoutMs) const {
     return get(m_port, pathAndQuery, timeoutMs);
 }
 
-DemoServer::Reply DemoServer::get(int port, const QString &pathAndQuery, int timeoutMs)
-{
+DemoServer::Reply DemoServer::get(int port, const QString &pathAndQuery, int timeoutMs) {
     Reply reply;
     QDeadlineTimer deadline(timeoutMs);
     QTcpSocket socket;
@@ -119,8 +110,9 @@ DemoServer::Reply DemoServer::get(int port, const QString &pathAndQuery, int tim
         return reply;
     reply.connected = true;
 
-    const QByteArray request = "GET " + pathAndQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:"
-        + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray request = "GET " + pathAndQuery.toUtf8() +
+                               " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                               "\r\nConnection: close\r\n\r\n";
     socket.write(request);
     socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
 
@@ -150,8 +142,7 @@ DemoServer::Reply DemoServer::get(int port, const QString &pathAndQuery, int tim
     return reply;
 }
 
-bool DemoServer::admin(const QString &pathAndQuery) const
-{
+bool DemoServer::admin(const QString &pathAndQuery) const {
     const Reply r = get(pathAndQuery);
     if (r.status != 200) {
         qWarning() << "DemoServer: admin request failed" << pathAndQuery << r.status << r.body;
@@ -160,8 +151,7 @@ bool DemoServer::admin(const QString &pathAndQuery) const
     return true;
 }
 
-QStringList DemoServer::adminLines(const QString &endpoint) const
-{
+QStringList DemoServer::adminLines(const QString &endpoint) const {
     const Reply r = get(endpoint);
     if (r.status != 200) {
         qWarning() << "DemoServer: admin request failed" << endpoint << r.status;
@@ -173,44 +163,37 @@ QStringList DemoServer::adminLines(const QString &endpoint) const
     return lines;
 }
 
-QStringList DemoServer::actions() const
-{
+QStringList DemoServer::actions() const {
     return adminLines(QStringLiteral("/__admin/actions"));
 }
 
-QStringList DemoServer::requests() const
-{
+QStringList DemoServer::requests() const {
     return adminLines(QStringLiteral("/__admin/requests"));
 }
 
-int DemoServer::connections() const
-{
+int DemoServer::connections() const {
     const Reply r = get(QStringLiteral("/__admin/connections"));
     bool ok = false;
     const int n = r.body.toInt(&ok);
     return r.status == 200 && ok ? n : -1;
 }
 
-void DemoServer::reset() const
-{
+void DemoServer::reset() const {
     admin(QStringLiteral("/__admin/reset"));
 }
 
-void DemoServer::setText(const QString &name, const QString &body) const
-{
+void DemoServer::setText(const QString &name, const QString &body) const {
     admin(QStringLiteral("/__admin/text?name=%1&body=%2").arg(enc(name), enc(body)));
 }
 
-void DemoServer::setFault(const QString &path, const QString &mode) const
-{
+void DemoServer::setFault(const QString &path, const QString &mode) const {
     admin(QStringLiteral("/__admin/fault?path=%1&mode=%2").arg(enc(path), enc(mode)));
 }
 
-int DemoServer::closedPort()
-{
+int DemoServer::closedPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 1; // port 1 on loopback is as good as closed
+        return 1;  // port 1 on loopback is as good as closed
     const int port = probe.serverPort();
     probe.close();
     return port;

@@ -8,17 +8,16 @@
 #include <QString>
 #include <QStringList>
 
-class DemoServer
-{
+class DemoServer {
 public:
     // One blocking HTTP exchange, as seen on the wire.
     struct Reply {
-        bool connected = false; // the TCP connection was accepted
-        bool timedOut = false;  // the connection was still open when time ran out
-        int status = 0;         // 0 when no status line arrived
-        QByteArray headers;     // the header block, without the blank line
+        bool connected = false;  // the TCP connection was accepted
+        bool timedOut = false;   // the connection was still open when time ran out
+        int status = 0;          // 0 when no status line arrived
+        QByteArray headers;      // the header block, without the blank line
         QByteArray body;
-        QByteArray raw;         // every byte received
+        QByteArray raw;  // every byte received
         QByteArray header(const QByteArray &name) const;
     };
 
@@ -34,15 +33,15 @@ public:
     bool isRunning() const;
 
     int port() const { return m_port; }
-    QString baseUrl() const; // http://127.0.0.1:<port>
+    QString baseUrl() const;  // http://127.0.0.1:<port>
     QString url(const QString &pathAndQuery) const { return baseUrl() + pathAndQuery; }
 
-    QStringList actions() const;  // "addfriend 100001", in order
-    int connections() const;      // distinct connections that asked for /texts/, -1 on error
-    QStringList requests() const; // path and query of every non-admin request, in order
-    void reset() const;           // clears the three records above
+    QStringList actions() const;   // "addfriend 100001", in order
+    int connections() const;       // distinct connections that asked for /texts/, -1 on error
+    QStringList requests() const;  // path and query of every non-admin request, in order
+    void reset() const;            // clears the three records above
     void setText(const QString &name, const QString &body) const;
-    void setFault(const QString &path, const QString &mode) const; // mode "clear" removes
+    void setFault(const QString &path, const QString &mode) const;  // mode "clear" removes
 
     // GET `pathAndQuery` from this server with "Connection: close".
     Reply get(const QString &pathAndQuery, int timeoutMs = 5000) const;

@@ -19,7 +19,9 @@ RealWindowFixture::RealWindowFixture(const QString &publisherUrl, const QString 
     inet.totalTimeoutMs = 5000;
 }
 
-RealWindowFixture::~RealWindowFixture() { m_window.reset(); }
+RealWindowFixture::~RealWindowFixture() {
+    m_window.reset();
+}
 
 VTPro3 *RealWindowFixture::start() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
@@ -46,8 +48,12 @@ VTPro3 *RealWindowFixture::start() {
     return window;
 }
 
-WebEngineBrowser *RealWindowFixture::main() const { return static_cast<WebEngineBrowser *>(window->wbBro1); }
-WebEngineBrowser *RealWindowFixture::small() const { return static_cast<WebEngineBrowser *>(window->wbBro2); }
+WebEngineBrowser *RealWindowFixture::main() const {
+    return static_cast<WebEngineBrowser *>(window->wbBro1);
+}
+WebEngineBrowser *RealWindowFixture::small() const {
+    return static_cast<WebEngineBrowser *>(window->wbBro2);
+}
 
 QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs) {
     QVariant result;
@@ -95,6 +101,10 @@ bool run(const QStringList &args) {
 bool moveTo(QPoint global) {
     return run({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }
-bool click(int button) { return run({QStringLiteral("click"), QString::number(button)}); }
-bool key(const QString &keysym) { return run({QStringLiteral("key"), keysym}); }
+bool click(int button) {
+    return run({QStringLiteral("click"), QString::number(button)});
+}
+bool key(const QString &keysym) {
+    return run({QStringLiteral("key"), keysym});
+}
 }  // namespace xdo

@@ -24,7 +24,9 @@ public:
     QString programFolder;
     // The window's controls and menu items by their inventory names.
     template <class T = QWidget>
-    T *find(const QString &name) const { return findControl<T>(window, name); }
+    T *find(const QString &name) const {
+        return findControl<T>(window, name);
+    }
     void trigger(const QString &name) const { triggerAction(window, name); }
     VTPro3 *window = nullptr;
 

@@ -16,8 +16,8 @@ class RecordingBrowser : public WebBrowser {
 public:
     using WebBrowser::WebBrowser;
 
-    QStringList calls;     // "Navigate <address>", "GoBack", "GoForward", "Refresh", "Stop", "SetFocus"
-    QStringList pages;     // the history
+    QStringList calls;  // "Navigate <address>", "GoBack", "GoForward", "Refresh", "Stop", "SetFocus"
+    QStringList pages;  // the history
     int current = -1;
     bool isSilent = false;
 
@@ -92,7 +92,9 @@ public:
     VTPro3 *make(bool runStartup = true);
     // The window's controls and menu items by their inventory names.
     template <class T = QWidget>
-    T *find(const QString &name) const { return findControl<T>(window, name); }
+    T *find(const QString &name) const {
+        return findControl<T>(window, name);
+    }
     void trigger(const QString &name) const { triggerAction(window, name); }
     VTPro3 *window = nullptr;
     RecordingBrowser *main() const { return browsers.value(0); }

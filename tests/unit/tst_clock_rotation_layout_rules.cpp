@@ -13,13 +13,20 @@ private slots:
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("seconds");
-        QTest::newRow("1") << 1 << "0" << "1";
-        QTest::newRow("59") << 59 << "0" << "59";
-        QTest::newRow("60 shows 60, not 0") << 60 << "0" << "60";
-        QTest::newRow("61") << 61 << "1" << "1";
-        QTest::newRow("120") << 120 << "1" << "60";
-        QTest::newRow("125") << 125 << "2" << "5";
-        QTest::newRow("no upper limit on minutes") << 6001 << "100" << "1";
+        QTest::newRow("1") << 1 << "0"
+                           << "1";
+        QTest::newRow("59") << 59 << "0"
+                            << "59";
+        QTest::newRow("60 shows 60, not 0") << 60 << "0"
+                                            << "60";
+        QTest::newRow("61") << 61 << "1"
+                            << "1";
+        QTest::newRow("120") << 120 << "1"
+                             << "60";
+        QTest::newRow("125") << 125 << "2"
+                             << "5";
+        QTest::newRow("no upper limit on minutes") << 6001 << "100"
+                                                   << "1";
     }
     void clockTicks() {
         QFETCH(int, ticks);
@@ -52,8 +59,10 @@ private slots:
         for (int i = 0; i < 13; ++i)
             seen << (n = rotation::nextMovieNumber(n));
         QCOMPARE(seen, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2}));
-        QCOMPARE(rotation::movieAddress(QStringLiteral("http://p"), 9), QStringLiteral("http://p/flashmovs/mspace9.swf"));
-        QCOMPARE(rotation::movieAddress(QStringLiteral("http://p"), 10), QStringLiteral("http://p/flashmovs/mspace10.swf"));
+        QCOMPARE(rotation::movieAddress(QStringLiteral("http://p"), 9),
+                 QStringLiteral("http://p/flashmovs/mspace9.swf"));
+        QCOMPARE(rotation::movieAddress(QStringLiteral("http://p"), 10),
+                 QStringLiteral("http://p/flashmovs/mspace10.swf"));
     }
 
     // The band's tops for one main browser height, in placing order.
@@ -63,11 +72,14 @@ private slots:
         QTest::addColumn<double>("browserHeight");
         QTest::addColumn<QList<double>>("tops");  // swfTwo .. wbBro2
         QTest::newRow("11235 off") << 11235.0 << false << 9360.0
-                                   << QList<double>{10560, 11640, 11640, 11640, 11640, 11640, 12000, 12840, 13200, 10440};
-        QTest::newRow("11235 on: the designed tops") << 11235.0 << true << 6240.0
-                                   << QList<double>{7440, 8520, 8520, 8520, 8520, 8520, 8880, 9720, 10080, 7320};
-        QTest::newRow("12235 on: all 1000 lower") << 12235.0 << true << 7240.0
-                                   << QList<double>{8440, 9520, 9520, 9520, 9520, 9520, 9880, 10720, 11080, 8320};
+                                   << QList<double>{10560, 11640, 11640, 11640, 11640,
+                                                    11640, 12000, 12840, 13200, 10440};
+        QTest::newRow("11235 on: the designed tops")
+            << 11235.0 << true << 6240.0
+            << QList<double>{7440, 8520, 8520, 8520, 8520, 8520, 8880, 9720, 10080, 7320};
+        QTest::newRow("12235 on: all 1000 lower")
+            << 12235.0 << true << 7240.0
+            << QList<double>{8440, 9520, 9520, 9520, 9520, 9520, 9880, 10720, 11080, 8320};
     }
     void layoutTable() {
         QFETCH(double, height);

@@ -35,17 +35,28 @@ private slots:
     void sizes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("html");  // empty: no row
-        QTest::newRow("30") << "30" << "7";
-        QTest::newRow("24") << "24" << "6";
-        QTest::newRow("20") << "20" << "5";
-        QTest::newRow("16") << "16" << "4";
-        QTest::newRow("14") << "14" << "3";
-        QTest::newRow("12") << "12" << "2";
-        QTest::newRow("10, the list's first entry") << "10" << "2";
-        QTest::newRow("8, not in the list") << "8" << "1";
-        QTest::newRow("18 typed") << "18" << "";
-        QTest::newRow("14.0 is not 14") << "14.0" << "";
-        QTest::newRow("blank around") << " 14" << "";
+        QTest::newRow("30") << "30"
+                            << "7";
+        QTest::newRow("24") << "24"
+                            << "6";
+        QTest::newRow("20") << "20"
+                            << "5";
+        QTest::newRow("16") << "16"
+                            << "4";
+        QTest::newRow("14") << "14"
+                            << "3";
+        QTest::newRow("12") << "12"
+                            << "2";
+        QTest::newRow("10, the list's first entry") << "10"
+                                                    << "2";
+        QTest::newRow("8, not in the list") << "8"
+                                            << "1";
+        QTest::newRow("18 typed") << "18"
+                                  << "";
+        QTest::newRow("14.0 is not 14") << "14.0"
+                                        << "";
+        QTest::newRow("blank around") << " 14"
+                                      << "";
     }
     void sizes() {
         QFETCH(QString, text);
@@ -79,10 +90,18 @@ private slots:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("plain") << "Arial" << "3" << "Red" << R"(<font face="Arial" size="3" color="Red">)";
-        QTest::newRow("blank in face") << "Courier New" << "6" << "Red"
+        QTest::newRow("plain") << "Arial"
+                               << "3"
+                               << "Red"
+                               << R"(<font face="Arial" size="3" color="Red">)";
+        QTest::newRow("blank in face") << "Courier New"
+                                       << "6"
+                                       << "Red"
                                        << R"(<font face="Courier New" size="6" color="Red">)";
-        QTest::newRow("texts go in as typed") << "A\"b<" << "2" << "red" << "<font face=\"A\"b<\" size=\"2\" color=\"red\">";
+        QTest::newRow("texts go in as typed") << "A\"b<"
+                                              << "2"
+                                              << "red"
+                                              << "<font face=\"A\"b<\" size=\"2\" color=\"red\">";
     }
     void tag() {
         QFETCH(QString, face);

@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestDemoServer : public QObject
-{
+class TestDemoServer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,33 +34,36 @@ private:
     DemoServer server;
 };
 
-void TestDemoServer::initTestCase()
-{
+void TestDemoServer::initTestCase() {
     QVERIFY(server.start(120));
     QVERIFY(server.port() > 0);
 }
 
-void TestDemoServer::init()
-{
+void TestDemoServer::init() {
     server.reset();
 }
 
-void TestDemoServer::texts_data()
-{
+void TestDemoServer::texts_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected"); // BASE stands for the server's address
+    QTest::addColumn<QString>("expected");  // BASE stands for the server's address
 
-    QTest::newRow("add") << "vttxtadd.txt" << "BASE/net/addfriend?friendID=";
-    QTest::newRow("comment") << "vttxtcmt.txt" << "BASE/net/comment?friendID=";
-    QTest::newRow("message") << "vttxtmsg.txt" << "BASE/net/message?friendID=";
-    QTest::newRow("home") << "vttxthom.txt" << "BASE/net/home";
-    QTest::newRow("marker") << "frid.txt" << "friendid=";
-    QTest::newRow("offset") << "nmbro2.txt" << "8";
-    QTest::newRow("search") << "VTTXTgoogle.txt" << "BASE/net/search";
+    QTest::newRow("add") << "vttxtadd.txt"
+                         << "BASE/net/addfriend?friendID=";
+    QTest::newRow("comment") << "vttxtcmt.txt"
+                             << "BASE/net/comment?friendID=";
+    QTest::newRow("message") << "vttxtmsg.txt"
+                             << "BASE/net/message?friendID=";
+    QTest::newRow("home") << "vttxthom.txt"
+                          << "BASE/net/home";
+    QTest::newRow("marker") << "frid.txt"
+                            << "friendid=";
+    QTest::newRow("offset") << "nmbro2.txt"
+                            << "8";
+    QTest::newRow("search") << "VTTXTgoogle.txt"
+                            << "BASE/net/search";
 }
 
-void TestDemoServer::texts()
-{
+void TestDemoServer::texts() {
     QFETCH(QString, name);
     QFETCH(QString, expected);
     const auto r = server.get("/texts/" + name);
@@ -75,23 +77,27 @@ void TestDemoServer::texts()
     }
 }
 
-void TestDemoServer::faults_data()
-{
+void TestDemoServer::faults_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("status");   // 0: no reply at all
-    QTest::addColumn<QString>("body"); // "" = not checked, "DIGITS" = 1 MiB of digits
+    QTest::addColumn<int>("status");    // 0: no reply at all
+    QTest::addColumn<QString>("body");  // "" = not checked, "DIGITS" = 1 MiB of digits
 
-    QTest::newRow("500 on a text") << "/texts/vttxtadd.txt" << "status500" << 500 << "";
-    QTest::newRow("404 on a text") << "/texts/frid.txt" << "status404" << 404 << "";
-    QTest::newRow("500 on a page") << "/net/home" << "status500" << 500 << "";
-    QTest::newRow("not a number") << "/texts/nmbro2.txt" << "notnumber" << 200 << "abc";
-    QTest::newRow("huge") << "/texts/nmbro2.txt" << "huge" << 200 << "DIGITS";
-    QTest::newRow("drop") << "/texts/vttxthom.txt" << "drop" << 0 << "";
+    QTest::newRow("500 on a text") << "/texts/vttxtadd.txt"
+                                   << "status500" << 500 << "";
+    QTest::newRow("404 on a text") << "/texts/frid.txt"
+                                   << "status404" << 404 << "";
+    QTest::newRow("500 on a page") << "/net/home"
+                                   << "status500" << 500 << "";
+    QTest::newRow("not a number") << "/texts/nmbro2.txt"
+                                  << "notnumber" << 200 << "abc";
+    QTest::newRow("huge") << "/texts/nmbro2.txt"
+                          << "huge" << 200 << "DIGITS";
+    QTest::newRow("drop") << "/texts/vttxthom.txt"
+                          << "drop" << 0 << "";
 }
 
-void TestDemoServer::faults()
-{
+void TestDemoServer::faults() {
     QFETCH(QString, path);
     QFETCH(QString, mode);
     QFETCH(int, status);
@@ -117,8 +123,7 @@ void TestDemoServer::faults()
     QVERIFY(server.requests().contains(path));
 }
 
-void TestDemoServer::hangLeavesOtherRequestsServed()
-{
+void TestDemoServer::hangLeavesOtherRequestsServed() {
     server.setFault("/texts/frid.txt", "hang");
     QTcpSocket hanging;
     hanging.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
@@ -135,8 +140,7 @@ void TestDemoServer::hangLeavesOtherRequestsServed()
     server.setFault("/texts/frid.txt", "clear");
 }
 
-void TestDemoServer::slowDripsTheBody()
-{
+void TestDemoServer::slowDripsTheBody() {
     server.setFault("/texts/frid.txt", "slow");
     const auto r = server.get("/texts/frid.txt", 2500);
     server.setFault("/texts/frid.txt", "clear");
@@ -148,8 +152,7 @@ void TestDemoServer::slowDripsTheBody()
     QVERIFY(QByteArray("friendid=").startsWith(r.body));
 }
 
-void TestDemoServer::lifetimeEndsServerDespiteHang()
-{
+void TestDemoServer::lifetimeEndsServerDespiteHang() {
     DemoServer shortLived({"--fault", "/texts/frid.txt=hang"});
     QVERIFY(shortLived.start(2));
     QTcpSocket hanging;
@@ -167,8 +170,7 @@ void TestDemoServer::lifetimeEndsServerDespiteHang()
     QVERIFY(!DemoServer::get(shortLived.port(), "/texts/frid.txt", 1000).connected);
 }
 
-void TestDemoServer::recordsActionsRequestsAndConnections()
-{
+void TestDemoServer::recordsActionsRequestsAndConnections() {
     QCOMPARE(server.get("/net/addfriend?friendID=100001").status, 200);
     const auto comment = server.get("/net/comment?friendID=%3Cscript%3E");
     QCOMPARE(server.get("/net/message?friendID=222").status, 200);
@@ -179,8 +181,7 @@ void TestDemoServer::recordsActionsRequestsAndConnections()
     QVERIFY(!comment.body.contains("<script>"));
     QVERIFY(comment.body.contains("action=\"/net/confirm\""));
 
-    QCOMPARE(server.actions(),
-             QStringList({"addfriend 100001", "comment <script>", "message 222"}));
+    QCOMPARE(server.actions(), QStringList({"addfriend 100001", "comment <script>", "message 222"}));
     QCOMPARE(server.requests(),
              QStringList({"/net/addfriend?friendID=100001", "/net/comment?friendID=%3Cscript%3E",
                           "/net/message?friendID=222", "/net/profile?friendid=100002"}));
@@ -198,7 +199,8 @@ void TestDemoServer::recordsActionsRequestsAndConnections()
         while ((wanted < 0 || reply.size() < wanted) && keepAlive.waitForReadyRead(3000)) {
             reply += keepAlive.readAll();
             const auto end = reply.indexOf("\r\n\r\n");
-            const auto length = QRegularExpression("Content-Length: (\\d+)").match(QString::fromLatin1(reply));
+            const auto length =
+                QRegularExpression("Content-Length: (\\d+)").match(QString::fromLatin1(reply));
             if (end >= 0 && length.hasMatch())
                 wanted = end + 4 + length.captured(1).toInt();
         }
@@ -216,17 +218,17 @@ void TestDemoServer::recordsActionsRequestsAndConnections()
     QCOMPARE(server.connections(), 0);
 }
 
-void TestDemoServer::textOverrides_data()
-{
+void TestDemoServer::textOverrides_data() {
     QTest::addColumn<QString>("body");
     QTest::newRow("empty") << "";
     QTest::newRow("line break kept") << "http://x/a?friendID=\r\n";
     QTest::newRow("reserved characters") << "a&b=c+d %20/?#";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("fr\xc3\xa9" "nd=");
+    QTest::newRow("non-ASCII") << QString::fromUtf8(
+        "fr\xc3\xa9"
+        "nd=");
 }
 
-void TestDemoServer::textOverrides()
-{
+void TestDemoServer::textOverrides() {
     QFETCH(QString, body);
     server.setText("frid.txt", body);
     const auto r = server.get("/texts/frid.txt");
@@ -235,10 +237,9 @@ void TestDemoServer::textOverrides()
     QCOMPARE(QString::fromUtf8(r.body), body);
 }
 
-void TestDemoServer::commandLineTextAndFault()
-{
-    DemoServer other({"--text", "frid.txt=a\\nb", "--text", "extra.txt=x", "--fault",
-                      "/texts/nmbro2.txt=status500"});
+void TestDemoServer::commandLineTextAndFault() {
+    DemoServer other(
+        {"--text", "frid.txt=a\\nb", "--text", "extra.txt=x", "--fault", "/texts/nmbro2.txt=status500"});
     QVERIFY(other.start(30));
     QCOMPARE(other.get("/texts/frid.txt").body, QByteArray("a\nb"));
     QCOMPARE(other.get("/texts/extra.txt").body, QByteArray("x"));
@@ -246,8 +247,7 @@ void TestDemoServer::commandLineTextAndFault()
     QCOMPARE(other.get("/texts/missing.txt").status, 404);
 }
 
-void TestDemoServer::movies()
-{
+void TestDemoServer::movies() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile movie(dir.filePath("m1.swf"));
@@ -262,15 +262,14 @@ void TestDemoServer::movies()
     QCOMPARE(r.header("Content-Type"), QByteArray("application/x-shockwave-flash"));
     QCOMPARE(r.body, QByteArray("FWS\x0a movie"));
     QCOMPARE(other.get("/flashmovs/missing.swf").status, 404);
-    for (const char *bad : {"/flashmovs/..%2Fm1.swf", "/flashmovs/a%5Cb", "/flashmovs/..",
-                            "/flashmovs/sub/m1.swf"}) {
+    for (const char *bad :
+         {"/flashmovs/..%2Fm1.swf", "/flashmovs/a%5Cb", "/flashmovs/..", "/flashmovs/sub/m1.swf"}) {
         const int status = other.get(bad).status;
         QVERIFY2(status == 400 || status == 404, bad);
     }
 }
 
-void TestDemoServer::testPageHasThreeProfileLinks()
-{
+void TestDemoServer::testPageHasThreeProfileLinks() {
     const auto r = server.get("/net/members?page=test");
     QCOMPARE(r.status, 200);
     QCOMPARE(r.header("Content-Type"), QByteArray("text/html; charset=utf-8"));
@@ -286,8 +285,7 @@ void TestDemoServer::testPageHasThreeProfileLinks()
     QCOMPARE(html.count("friendid="), 3);
 }
 
-void TestDemoServer::closedPortRefuses()
-{
+void TestDemoServer::closedPortRefuses() {
     const auto r = DemoServer::get(DemoServer::closedPort(), "/texts/frid.txt", 2000);
     QVERIFY(!r.connected);
 }

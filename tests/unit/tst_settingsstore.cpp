@@ -16,12 +16,14 @@ private slots:
         {
             SettingsStore store(path);
             QCOMPARE(store.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar")), QString());
-            store.saveSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar"), QStringLiteral(" 12ab"));
+            store.saveSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar"),
+                              QStringLiteral(" 12ab"));
             store.saveSetting(appA, QStringLiteral("Startup"), QStringLiteral("SizeVar"), QString());
             QVERIFY(store.sync());
         }
         SettingsStore again(path);
-        QCOMPARE(again.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar")), QStringLiteral(" 12ab"));
+        QCOMPARE(again.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar")),
+                 QStringLiteral(" 12ab"));
         QCOMPARE(again.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("SizeVar")), QString());
         // Another program folder, another section: nothing there.
         QCOMPARE(again.getSetting(appB, QStringLiteral("Startup"), QStringLiteral("nbrVar")), QString());
@@ -35,8 +37,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore store(dir.filePath(QStringLiteral("Vantrel/registry.ini")));
-        store.saveSetting(QStringLiteral("x\\RegistrySettings"), QStringLiteral("Startup"), QStringLiteral("k"),
-                          QStringLiteral("v"));
+        store.saveSetting(QStringLiteral("x\\RegistrySettings"), QStringLiteral("Startup"),
+                          QStringLiteral("k"), QStringLiteral("v"));
         QVERIFY(!store.sync());
     }
 };

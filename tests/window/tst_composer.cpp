@@ -29,7 +29,9 @@ void type(QComboBox *combo, const QString &text) {
     QTest::keyClicks(combo->lineEdit(), text);
 }
 
-QColor previewColour(const VTPro3 *w) { return w->lblText->palette().color(QPalette::WindowText); }
+QColor previewColour(const VTPro3 *w) {
+    return w->lblText->palette().color(QPalette::WindowText);
+}
 
 }  // namespace
 

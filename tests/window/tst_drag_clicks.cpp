@@ -6,13 +6,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "fakes.h"
 #include "core/twips.h"
+#include "fakes.h"
 
 namespace {
 const QString kPublisher = QStringLiteral("http://127.0.0.1:1");
 
-QPushButton *buttonNamed(VTPro3 *w, const QString &name) { return w->findChild<QPushButton *>(name); }
+QPushButton *buttonNamed(VTPro3 *w, const QString &name) {
+    return w->findChild<QPushButton *>(name);
+}
 }  // namespace
 
 class TestDragClicks : public QObject {
@@ -20,7 +22,8 @@ class TestDragClicks : public QObject {
 private slots:
     void plainClickStaysAClick_data() {
         QTest::addColumn<QString>("name");
-        for (const char *n : {"cmdOne", "cmdTwo", "cmdThree", "cmdFour", "cmdForward", "cmdRefresh", "cmdStop", "cmdAddOne"})
+        for (const char *n :
+             {"cmdOne", "cmdTwo", "cmdThree", "cmdFour", "cmdForward", "cmdRefresh", "cmdStop", "cmdAddOne"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
     void plainClickStaysAClick() {

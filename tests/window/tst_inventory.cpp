@@ -4,17 +4,17 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QLayout>
 #include <QTest>
 #include <QTimer>
 
-#include "fakes.h"
 #include "core/twips.h"
+#include "fakes.h"
 
 class TestInventory : public QObject {
     Q_OBJECT
@@ -22,21 +22,33 @@ class TestInventory : public QObject {
     VTPro3 *w = nullptr;
 
     static QString textOf(QWidget *c) {
-        if (auto *b = qobject_cast<QPushButton *>(c)) return b->text();
-        if (auto *l = qobject_cast<QLabel *>(c)) return l->text();
-        if (auto *e = qobject_cast<QLineEdit *>(c)) return e->text();
-        if (auto *cb = qobject_cast<QComboBox *>(c)) return cb->currentText();
+        if (auto *b = qobject_cast<QPushButton *>(c))
+            return b->text();
+        if (auto *l = qobject_cast<QLabel *>(c))
+            return l->text();
+        if (auto *e = qobject_cast<QLineEdit *>(c))
+            return e->text();
+        if (auto *cb = qobject_cast<QComboBox *>(c))
+            return cb->currentText();
         return {};
     }
     static QString kindOf(QWidget *c) {
-        if (qobject_cast<QPushButton *>(c)) return QStringLiteral("button");
-        if (qobject_cast<QLabel *>(c)) return QStringLiteral("label");
-        if (qobject_cast<QLineEdit *>(c)) return QStringLiteral("text");
-        if (qobject_cast<QComboBox *>(c)) return QStringLiteral("combo");
-        if (qobject_cast<QListWidget *>(c)) return QStringLiteral("list");
-        if (qobject_cast<WebBrowser *>(c)) return QStringLiteral("browser");
-        if (qobject_cast<MoviePanel *>(c)) return QStringLiteral("movie");
-        if (qobject_cast<QFrame *>(c)) return QStringLiteral("frame");
+        if (qobject_cast<QPushButton *>(c))
+            return QStringLiteral("button");
+        if (qobject_cast<QLabel *>(c))
+            return QStringLiteral("label");
+        if (qobject_cast<QLineEdit *>(c))
+            return QStringLiteral("text");
+        if (qobject_cast<QComboBox *>(c))
+            return QStringLiteral("combo");
+        if (qobject_cast<QListWidget *>(c))
+            return QStringLiteral("list");
+        if (qobject_cast<WebBrowser *>(c))
+            return QStringLiteral("browser");
+        if (qobject_cast<MoviePanel *>(c))
+            return QStringLiteral("movie");
+        if (qobject_cast<QFrame *>(c))
+            return QStringLiteral("frame");
         return QStringLiteral("?");
     }
 
@@ -58,10 +70,12 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("enabled");
-        auto row = [](const char *n, const char *kind, const char *parent, const QString &text, const char *tip,
-                      double l, double t, double wd, double h, int tab, bool vis = true, bool en = true) {
-            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(kind) << QString::fromLatin1(parent)
-                             << text << QString::fromUtf8(tip) << QRectF(l, t, wd, h) << tab << vis << en;
+        auto row = [](const char *n, const char *kind, const char *parent, const QString &text,
+                      const char *tip, double l, double t, double wd, double h, int tab, bool vis = true,
+                      bool en = true) {
+            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(kind)
+                             << QString::fromLatin1(parent) << text << QString::fromUtf8(tip)
+                             << QRectF(l, t, wd, h) << tab << vis << en;
         };
         row("swfOne", "movie", "form", {}, "", 0, 0, 5340, 975, 35);
         row("txtUrl", "text", "form", "http://home.test/", "", 5400, 0, 9615, 285, 1);
@@ -69,7 +83,8 @@ private slots:
         row("cmdGo", "button", "form", "Go", "Assign Browser's address", 14280, 300, 735, 255, 2);
         row("cmdOne", "button", "form", "Back x1", "Go Back once", 5400, 560, 1200, 420, 3);
         row("cmdForward", "button", "form", "Forward", "Go Forward", 6600, 560, 1080, 420, 6);
-        row("cmdGoogle", "button", "form", "Google Search", "Open the web search page", 7680, 560, 1180, 420, 43);
+        row("cmdGoogle", "button", "form", "Google Search", "Open the web search page", 7680, 560, 1180, 420,
+            43);
         row("swfThree", "movie", "form", {}, "", 8880, 585, 3135, 375, 38);
         row("cmdStop", "button", "form", "Stop", "Stop web downloading", 12015, 560, 720, 420, 9);
         row("cmdRefresh", "button", "form", "Refresh", "Refresh Web", 12735, 560, 1080, 420, 7);
@@ -79,8 +94,10 @@ private slots:
         row("Frame1", "frame", "form", {}, "Move browser window here!", 20, 1250, 1185, 925, 8);
         row("lblDone", "label", "Frame1", {}, "", 120, 0, 855, 255, 12);
         row("cmdSwitch", "button", "Frame1", "Off", "Disregard", 0, 360, 375, 255, 14, false, false);
-        row("Label2", "label", "Frame1", "0", "Minutes you've used this program (minimize to pause)", 480, 360, 300, 225, 11);
-        row("Label1", "label", "Frame1", "0", "Time You've used this program (minimize to pause)", 840, 360, 255, 225, 10);
+        row("Label2", "label", "Frame1", "0", "Minutes you've used this program (minimize to pause)", 480,
+            360, 300, 225, 11);
+        row("Label1", "label", "Frame1", "0", "Time You've used this program (minimize to pause)", 840, 360,
+            255, 225, 10);
         row("Label3", "label", "Frame1", "Speed#:", "", 30, 680, 615, 225, 41);
         row("lblCount", "label", "Frame1", "0", "", 670, 680, 375, 225, 13);
         row("swfFour", "movie", "form", {}, "", 0, 2220, 1185, 1935, 39);
@@ -88,10 +105,12 @@ private slots:
         row("cmdThree", "button", "form", "Back x3", "Go Back 3 times", 0, 4800, 1215, 600, 5);
         row("cmdFour", "button", "form", "Back x4", "Go Back 4 times", 0, 5400, 1215, 600, 20);
         row("cmdAddOne", "button", "form", "Speed Add",
-            "Use this in conjunction with your <F1> key to quickly send friend requests", 0, 6120, 1215, 375, 18);
+            "Use this in conjunction with your <F1> key to quickly send friend requests", 0, 6120, 1215, 375,
+            18);
         row("txtNmbr", "text", "form", "123456789", "", 0, 6960, 1200, 285, 15, false);
         row("cmdCls", "button", "form", "Cls", "Close Add One Info", 0, 7320, 495, 255, 37, false);
-        row("cmdExp2", "button", "form", "Expand", "Expand/Shrink MySpace HTML addresses", 480, 7320, 735, 255, 19, false);
+        row("cmdExp2", "button", "form", "Expand", "Expand/Shrink MySpace HTML addresses", 480, 7320, 735,
+            255, 19, false);
         row("txt1st", "text", "form", {}, "", 25, 7560, 1200, 285, 17, false);
         row("txt2nd", "text", "form", {}, "", 25, 7830, 1200, 285, 16, false);
         row("txt3rd", "text", "form", {}, "", 25, 8100, 1200, 285, 23, false);
@@ -102,11 +121,15 @@ private slots:
         row("cboFont", "combo", "form", "Arial", "", 2640, 8520, 1575, 315, 28, false);
         row("cboColor", "combo", "form", "Black", "", 4200, 8520, 1215, 315, 29, false);
         row("cboSize", "combo", "form", "10", "", 5400, 8520, 735, 315, 30, false);
-        row("cmdCopy", "button", "form", "Copy", "Copy HTML settings to Paste into your Myspace Comment window", 6240, 8520, 735, 375, 32, false);
-        row("lblText", "label", "form", "Your text appears like this...", "", 1320, 8880, 5655, 1215, 33, false);
+        row("cmdCopy", "button", "form", "Copy",
+            "Copy HTML settings to Paste into your Myspace Comment window", 6240, 8520, 735, 375, 32, false);
+        row("lblText", "label", "form", "Your text appears like this...", "", 1320, 8880, 5655, 1215, 33,
+            false);
         row("txtH", "text", "form", {}, "", 1320, 9720, 5055, 285, 34, false);
-        row("cmdGo2", "button", "form", "Go!", "Assign small Browser's address", 6600, 9720, 495, 300, 27, false);
-        row("txtURL2", "text", "form", "http://publisher.test/msqzt.htm", "", 1320, 10080, 5775, 285, 26, false);
+        row("cmdGo2", "button", "form", "Go!", "Assign small Browser's address", 6600, 9720, 495, 300, 27,
+            false);
+        row("txtURL2", "text", "form", "http://publisher.test/msqzt.htm", "", 1320, 10080, 5775, 285, 26,
+            false);
     }
     void controls() {
         QFETCH(QString, name);
@@ -157,10 +180,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("cboFont") << "cboFont"
-            << QStringList{"Arial", "Arial Black", "Comic Sans MS", "Courier New", "Georgia", "Impact", "Tahoma",
-                           "Times New Roman", "Verdana", "Webdings", "Italic", "Script", "Trebuchet MS"};
-        QTest::newRow("cboColor") << "cboColor"
-            << QStringList{"Black", "Red", "Blue", "Green", "Yellow", "Cyan", "Magenta"};
+                                 << QStringList{
+                                        "Arial",  "Arial Black", "Comic Sans MS",   "Courier New", "Georgia",
+                                        "Impact", "Tahoma",      "Times New Roman", "Verdana",     "Webdings",
+                                        "Italic", "Script",      "Trebuchet MS"};
+        QTest::newRow("cboColor") << "cboColor" << QStringList{"Black",  "Red",  "Blue",   "Green",
+                                                               "Yellow", "Cyan", "Magenta"};
         QTest::newRow("cboSize") << "cboSize" << QStringList{"10", "12", "14", "16", "20", "24", "30"};
     }
     void combos() {
@@ -176,7 +201,13 @@ private slots:
 
     void menus() {
         // Level, name, caption, shortcut, checkable, checked, in this order.
-        struct Item { int level; const char *name; const char *caption; const char *key; bool checked; };
+        struct Item {
+            int level;
+            const char *name;
+            const char *caption;
+            const char *key;
+            bool checked;
+        };
         const QList<Item> expected = {
             {1, "mnuTools", "Tools", "", false},
             {2, "mnuAddFriend", "Add Friend", "F2", false},
@@ -198,7 +229,10 @@ private slots:
             {3, "mnuKorvath", "Vantrel Pro by http://publisher.test", "", false},
             {2, "mnuNada", "For Help click the last blue dot in Quick Links", "", false},
         };
-        struct Seen { int level; QAction *a; };
+        struct Seen {
+            int level;
+            QAction *a;
+        };
         QList<Seen> seen;
         std::function<void(QWidget *, int)> walk = [&](QWidget *menu, int level) {
             for (QAction *a : menu->actions()) {

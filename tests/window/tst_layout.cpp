@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fakes.h"
 #include "core/twips.h"
+#include "fakes.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ void resizeTwips(VTPro3 *w, double width, double height) {
 
 // swfTwo, lblFF, cboFont, cboColor, cboSize, cmdCopy, lblText, cmdGo2, txtURL2, wbBro2.
 QList<QWidget *> band(const VTPro3 *w) {
-    return {w->swfTwo, w->lblFF, w->cboFont, w->cboColor, w->cboSize, w->cmdCopy,
-            w->lblText, w->cmdGo2, w->txtURL2, w->wbBro2};
+    return {w->swfTwo,  w->lblFF,   w->cboFont, w->cboColor, w->cboSize,
+            w->cmdCopy, w->lblText, w->cmdGo2,  w->txtURL2,  w->wbBro2};
 }
 
 QList<double> tops(const VTPro3 *w) {

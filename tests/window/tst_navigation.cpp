@@ -36,7 +36,9 @@ void TestNavigation::init() {
     b = fx->main();
 }
 
-void TestNavigation::cleanup() { fx.reset(); }
+void TestNavigation::cleanup() {
+    fx.reset();
+}
 
 void TestNavigation::goHandsTextUnchanged_data() {
     QTest::addColumn<QString>("typed");

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fakes.h"
 #include "core/twips.h"
+#include "fakes.h"
 
 namespace {
 
@@ -102,16 +102,17 @@ void TestQueue::capture_data() {
 
     const QString m = QStringLiteral("friendid=");
     QTest::newRow("one profile link") << m << QStringList{kProfile + "12345"} << QStringList{"12345"};
-    QTest::newRow("same link twice") << m << QStringList{kProfile + "7", kProfile + "7"} << QStringList{"7", "7"};
-    QTest::newRow("capture order kept") << m << QStringList{kProfile + "3", kProfile + "1", kProfile + "2"}
-                                        << QStringList{"3", "1", "2"};
+    QTest::newRow("same link twice") << m << QStringList{kProfile + "7", kProfile + "7"}
+                                     << QStringList{"7", "7"};
+    QTest::newRow("capture order kept")
+        << m << QStringList{kProfile + "3", kProfile + "1", kProfile + "2"} << QStringList{"3", "1", "2"};
     QTest::newRow("text after the id") << m << QStringList{kProfile + "5&a=b"} << QStringList{"5&a=b"};
     QTest::newRow("ordinary link and progress text skipped")
         << m << QStringList{"http://net.test/net/help", kProfile + "9", "Done", ""} << QStringList{"9"};
-    QTest::newRow("letter case differs") << m << QStringList{"http://net.test/net/profile?FriendID=4"}
-                                         << QStringList{};
-    QTest::newRow("remote settings missing") << QString() << QStringList{kProfile + "1", "abc"}
-                                             << QStringList{};
+    QTest::newRow("letter case differs")
+        << m << QStringList{"http://net.test/net/profile?FriendID=4"} << QStringList{};
+    QTest::newRow("remote settings missing")
+        << QString() << QStringList{kProfile + "1", "abc"} << QStringList{};
 }
 
 void TestQueue::capture() {
@@ -210,11 +211,16 @@ void TestQueue::modeChecksAndCaption_data() {
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("checked");  // one letter per item: Add, Comment, Message
-    QTest::newRow("design time") << QStringList{} << "Speed Add" << "x..";
-    QTest::newRow("comment") << QStringList{"mnuSCom"} << "Speed Com" << ".x.";
-    QTest::newRow("message") << QStringList{"mnuSMsg"} << "Speed Msg" << "..x";
-    QTest::newRow("message then add") << QStringList{"mnuSMsg", "mnuSAdd"} << "Speed Add" << "x..";
-    QTest::newRow("same mode twice") << QStringList{"mnuSCom", "mnuSCom"} << "Speed Com" << ".x.";
+    QTest::newRow("design time") << QStringList{} << "Speed Add"
+                                 << "x..";
+    QTest::newRow("comment") << QStringList{"mnuSCom"} << "Speed Com"
+                             << ".x.";
+    QTest::newRow("message") << QStringList{"mnuSMsg"} << "Speed Msg"
+                             << "..x";
+    QTest::newRow("message then add") << QStringList{"mnuSMsg", "mnuSAdd"} << "Speed Add"
+                                      << "x..";
+    QTest::newRow("same mode twice") << QStringList{"mnuSCom", "mnuSCom"} << "Speed Com"
+                                     << ".x.";
 }
 
 void TestQueue::modeChecksAndCaption() {
@@ -238,8 +244,12 @@ void TestQueue::singleProfile_data() {
     QTest::newRow("F2 add friend") << "mnuAddFriend" << kProfile + "42" << kAddPrefix + "42";
     QTest::newRow("F3 comment") << "mnuComment" << kProfile + "42" << kComPrefix + "42";
     QTest::newRow("F4 message") << "mnuMessage" << kProfile + "42&x=1" << kMsgPrefix + "42&x=1";
-    QTest::newRow("F2 on an ordinary link") << "mnuAddFriend" << "http://net.test/net/help" << "";
-    QTest::newRow("F3 without a link") << "mnuComment" << "" << "";
+    QTest::newRow("F2 on an ordinary link") << "mnuAddFriend"
+                                            << "http://net.test/net/help"
+                                            << "";
+    QTest::newRow("F3 without a link") << "mnuComment"
+                                       << ""
+                                       << "";
 }
 
 void TestQueue::singleProfile() {
@@ -266,8 +276,8 @@ void TestQueue::singleProfile() {
 }
 
 static bool panelShown(VTPro3 *w) {
-    for (QWidget *c : std::initializer_list<QWidget *>{w->txt1st, w->txt2nd, w->txt3rd, w->txtNmbr, w->cmdExp2,
-                                                        w->cmdCls, w->lstOne})
+    for (QWidget *c : std::initializer_list<QWidget *>{w->txt1st, w->txt2nd, w->txt3rd, w->txtNmbr,
+                                                       w->cmdExp2, w->cmdCls, w->lstOne})
         if (c->isHidden())
             return false;
     return true;

@@ -12,7 +12,7 @@
 namespace {
 // Nothing listens here: startup's fetches fail at once and never leave the machine.
 const QString kNoPublisher = QStringLiteral("http://127.0.0.1:9");
-}
+}  // namespace
 
 class TestShutdown : public QObject {
     Q_OBJECT
@@ -37,7 +37,9 @@ void TestShutdown::init() {
     fx->boxes.shown.clear();  // startup's "not available" box
 }
 
-void TestShutdown::cleanup() { fx.reset(); }
+void TestShutdown::cleanup() {
+    fx.reset();
+}
 
 void TestShutdown::queue(int n) {
     w->idMarker = QStringLiteral("friendid=");

@@ -35,7 +35,8 @@ private slots:
 
         QTest::keyClick(w->txtURL2, Qt::Key_Return);
         QCOMPARE(fx.keystroke.tabs, 1);
-        QCOMPARE(fx.small()->calls, (QStringList{QStringLiteral("Navigate ") + text, QStringLiteral("SetFocus")}));
+        QCOMPARE(fx.small()->calls,
+                 (QStringList{QStringLiteral("Navigate ") + text, QStringLiteral("SetFocus")}));
         QCOMPARE(w->txtURL2->text(), text);
         QCOMPARE(fx.main()->calls.size(), mainCalls);
         QVERIFY(!w->txtNmbr->isVisible());

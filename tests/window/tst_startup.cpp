@@ -16,30 +16,45 @@ const QString kMessage = QStringLiteral("Internet Connx. not found!  Vantrel Pro
 
 // Reads the value of one named control or state variable after startup.
 QString observe(VTPro3 *w, const QString &what) {
-    if (what == u"txtNmbr") return w->txtNmbr->text();
-    if (what == u"cboSize") return w->cboSize->currentText();
-    if (what == u"cboFont") return w->cboFont->currentText();
-    if (what == u"cboColor") return w->cboColor->currentText();
-    if (what == u"txt1st") return w->txt1st->text();
-    if (what == u"txt2nd") return w->txt2nd->text();
-    if (what == u"txt3rd") return w->txt3rd->text();
-    if (what == u"homeUrl") return w->homeUrl;
-    if (what == u"idMarker") return w->idMarker;
-    if (what == u"idOffset") return QString::number(w->idOffset);
-    if (what == u"searchUrl") return w->searchUrl;
-    if (what == u"movieNumber") return QString::number(w->movieNumber);
+    if (what == u"txtNmbr")
+        return w->txtNmbr->text();
+    if (what == u"cboSize")
+        return w->cboSize->currentText();
+    if (what == u"cboFont")
+        return w->cboFont->currentText();
+    if (what == u"cboColor")
+        return w->cboColor->currentText();
+    if (what == u"txt1st")
+        return w->txt1st->text();
+    if (what == u"txt2nd")
+        return w->txt2nd->text();
+    if (what == u"txt3rd")
+        return w->txt3rd->text();
+    if (what == u"homeUrl")
+        return w->homeUrl;
+    if (what == u"idMarker")
+        return w->idMarker;
+    if (what == u"idOffset")
+        return QString::number(w->idOffset);
+    if (what == u"searchUrl")
+        return w->searchUrl;
+    if (what == u"movieNumber")
+        return QString::number(w->movieNumber);
     return QStringLiteral("?") + what;
 }
 
 // The demo publisher's seven texts, with BASE for its address.
 Values demoTexts() {
-    return {{"txt1st", "BASE/net/addfriend?friendID="}, {"txt2nd", "BASE/net/comment?friendID="},
-            {"txt3rd", "BASE/net/message?friendID="},   {"homeUrl", "BASE/net/home"},
-            {"idMarker", "friendid="},                  {"idOffset", "8"},
+    return {{"txt1st", "BASE/net/addfriend?friendID="},
+            {"txt2nd", "BASE/net/comment?friendID="},
+            {"txt3rd", "BASE/net/message?friendID="},
+            {"homeUrl", "BASE/net/home"},
+            {"idMarker", "friendid="},
+            {"idOffset", "8"},
             {"searchUrl", "BASE/net/search"}};
 }
 Values emptyReceivers() {
-    return {{"txt1st", ""}, {"txt2nd", ""}, {"txt3rd", ""}, {"homeUrl", ""},
+    return {{"txt1st", ""},   {"txt2nd", ""},    {"txt3rd", ""},   {"homeUrl", ""},
             {"idMarker", ""}, {"idOffset", "0"}, {"searchUrl", ""}};
 }
 Values merged(Values a, const Values &b) {
@@ -66,8 +81,11 @@ private slots:
         QTest::addColumn<bool>("message");
         QTest::addColumn<Values>("expected");
 
-        const Values firstRun = merged(demoTexts(), {{"txtNmbr", "0"}, {"cboSize", "10"}, {"cboFont", "Arial"},
-                                                     {"cboColor", "Black"}, {"movieNumber", "1"}});
+        const Values firstRun = merged(demoTexts(), {{"txtNmbr", "0"},
+                                                     {"cboSize", "10"},
+                                                     {"cboFont", "Arial"},
+                                                     {"cboColor", "Black"},
+                                                     {"movieNumber", "1"}});
         QTest::newRow("first run") << Values{} << Values{} << QString() << false << false << firstRun;
         QTest::newRow("stored list indices")
             << Values{{"SizeVar", "3"}, {"FontVar", "5"}, {"ColorVar", "1"}} << Values{} << QString() << false
@@ -76,9 +94,9 @@ private slots:
                                                    << false << false << Values{{"txtNmbr", "12"}};
         QTest::newRow("hex number") << Values{{"nbrVar", "&H1F"}} << Values{} << QString() << false << false
                                     << Values{{"txtNmbr", "31"}};
-        QTest::newRow("exponent number") << Values{{"nbrVar", "1.5E1"}, {"SizeVar", "1.5E0"}} << Values{}
-                                         << QString() << false << false
-                                         << Values{{"txtNmbr", "15"}, {"cboSize", "14"}};
+        QTest::newRow("exponent number")
+            << Values{{"nbrVar", "1.5E1"}, {"SizeVar", "1.5E0"}} << Values{} << QString() << false << false
+            << Values{{"txtNmbr", "15"}, {"cboSize", "14"}};
         QTest::newRow("index beyond its list")
             << Values{{"SizeVar", "9"}, {"ColorVar", "99999"}} << Values{} << QString() << false << false
             << merged(demoTexts(), {{"cboSize", "10"}, {"cboColor", "Black"}, {"movieNumber", "1"}});
@@ -88,19 +106,21 @@ private slots:
         QTest::newRow("offset not a number")
             << Values{} << Values{{"nmbro2.txt", "abc"}} << QString() << false << true
             << merged(demoTexts(), {{"idOffset", "0"}, {"searchUrl", ""}});
-        QTest::newRow("offset out of range")
-            << Values{} << Values{{"nmbro2.txt", "40000"}} << QString() << false << true
-            << Values{{"idOffset", "0"}, {"searchUrl", ""}};
+        QTest::newRow("offset out of range") << Values{} << Values{{"nmbro2.txt", "40000"}} << QString()
+                                             << false << true << Values{{"idOffset", "0"}, {"searchUrl", ""}};
         QTest::newRow("offset 8.5 rounds to even") << Values{} << Values{{"nmbro2.txt", "8.5"}} << QString()
                                                    << false << false << Values{{"idOffset", "8"}};
-        QTest::newRow("offset 9.5 rounds to even") << Values{} << Values{{"nmbro2.txt", "9.5\r\n"}} << QString()
-                                                   << false << false << Values{{"idOffset", "10"}};
-        QTest::newRow("line breaks kept")
-            << Values{} << Values{{"frid.txt", "friendid=\n"}, {"vttxthom.txt", "BASE/net/home\r\n"},
-                                  {"vttxtadd.txt", "BASE/net/addfriend?friendID=\n"}}
-            << QString() << false << false
-            << Values{{"idMarker", "friendid=\n"}, {"homeUrl", "BASE/net/home\r\n"},
-                      {"txt1st", "BASE/net/addfriend?friendID=\n"}};
+        QTest::newRow("offset 9.5 rounds to even")
+            << Values{} << Values{{"nmbro2.txt", "9.5\r\n"}} << QString() << false << false
+            << Values{{"idOffset", "10"}};
+        QTest::newRow("line breaks kept") << Values{}
+                                          << Values{{"frid.txt", "friendid=\n"},
+                                                    {"vttxthom.txt", "BASE/net/home\r\n"},
+                                                    {"vttxtadd.txt", "BASE/net/addfriend?friendID=\n"}}
+                                          << QString() << false << false
+                                          << Values{{"idMarker", "friendid=\n"},
+                                                    {"homeUrl", "BASE/net/home\r\n"},
+                                                    {"txt1st", "BASE/net/addfriend?friendID=\n"}};
         QTest::newRow("error status fails")
             << Values{} << Values{} << QStringLiteral("/texts/vttxtcmt.txt=status500") << false << true
             << merged(emptyReceivers(), {{"txt1st", "BASE/net/addfriend?friendID="}});
@@ -125,20 +145,24 @@ private slots:
         if (!fault.isEmpty())
             server.setFault(fault.section(u'=', 0, 0), fault.section(u'=', 1));
 
-        WindowFixture fx(refused ? QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort()) : base);
+        WindowFixture fx(refused ? QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort())
+                                 : base);
         for (auto it = stored.begin(); it != stored.end(); ++it)
             fx.setStored(it.key(), it.value());
         VTPro3 *w = fx.make();
 
         if (!fault.isEmpty())
             server.setFault(fault.section(u'=', 0, 0), QStringLiteral("clear"));
-        const QMap<QString, QString> demoBodies = {
-            {"vttxtadd.txt", "BASE/net/addfriend?friendID="}, {"vttxtcmt.txt", "BASE/net/comment?friendID="},
-            {"vttxtmsg.txt", "BASE/net/message?friendID="},   {"vttxthom.txt", "BASE/net/home"},
-            {"frid.txt", "friendid="},                        {"nmbro2.txt", "8"},
-            {"VTTXTgoogle.txt", "BASE/net/search"}};
+        const QMap<QString, QString> demoBodies = {{"vttxtadd.txt", "BASE/net/addfriend?friendID="},
+                                                   {"vttxtcmt.txt", "BASE/net/comment?friendID="},
+                                                   {"vttxtmsg.txt", "BASE/net/message?friendID="},
+                                                   {"vttxthom.txt", "BASE/net/home"},
+                                                   {"frid.txt", "friendid="},
+                                                   {"nmbro2.txt", "8"},
+                                                   {"VTTXTgoogle.txt", "BASE/net/search"}};
         for (auto it = texts.begin(); it != texts.end(); ++it)
-            server.setText(it.key(), QString(demoBodies.value(it.key())).replace(QStringLiteral("BASE"), base));
+            server.setText(it.key(),
+                           QString(demoBodies.value(it.key())).replace(QStringLiteral("BASE"), base));
 
         QCOMPARE(fx.boxes.shown.size(), message ? 1 : 0);
         if (message) {

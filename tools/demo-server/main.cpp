@@ -36,8 +36,7 @@
 
 namespace {
 
-const std::set<std::string> faultModes{"status500", "status404", "hang", "slow",
-                                       "huge",      "drop",      "notnumber"};
+const std::set<std::string> faultModes{"status500", "status404", "hang", "slow", "huge", "drop", "notnumber"};
 
 constexpr size_t hugeBodySize = 1024 * 1024;
 const char *const textType = "text/plain; charset=utf-8";
@@ -64,8 +63,7 @@ struct State {
 
 State state;
 
-[[noreturn]] void usage(const std::string &problem)
-{
+[[noreturn]] void usage(const std::string &problem) {
     std::cerr << "vt-demo-server: " << problem << "\n"
               << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
                  "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
@@ -73,8 +71,7 @@ State state;
     std::exit(2);
 }
 
-int toInt(const std::string &text, const char *option)
-{
+int toInt(const std::string &text, const char *option) {
     try {
         size_t used = 0;
         int value = std::stoi(text, &used);
@@ -86,17 +83,29 @@ int toInt(const std::string &text, const char *option)
 }
 
 // "\n", "\r", "\t" and "\\" in a --text body stand for the characters.
-std::string unescape(const std::string &text)
-{
+std::string unescape(const std::string &text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             switch (text[i + 1]) {
-            case 'n': out += '\n'; ++i; continue;
-            case 'r': out += '\r'; ++i; continue;
-            case 't': out += '\t'; ++i; continue;
-            case '\\': out += '\\'; ++i; continue;
-            default: break;
+                case 'n':
+                    out += '\n';
+                    ++i;
+                    continue;
+                case 'r':
+                    out += '\r';
+                    ++i;
+                    continue;
+                case 't':
+                    out += '\t';
+                    ++i;
+                    continue;
+                case '\\':
+                    out += '\\';
+                    ++i;
+                    continue;
+                default:
+                    break;
             }
         }
         out += text[i];
@@ -104,8 +113,7 @@ std::string unescape(const std::string &text)
     return out;
 }
 
-Options parseOptions(int argc, char **argv)
-{
+Options parseOptions(int argc, char **argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -144,8 +152,7 @@ Options parseOptions(int argc, char **argv)
     return o;
 }
 
-void defaultTexts(const std::string &base)
-{
+void defaultTexts(const std::string &base) {
     state.texts = {
         {"vttxtadd.txt", base + "/net/addfriend?friendID="},
         {"vttxtcmt.txt", base + "/net/comment?friendID="},
@@ -159,27 +166,23 @@ void defaultTexts(const std::string &base)
     };
 }
 
-std::string joinLines(const std::vector<std::string> &lines)
-{
+std::string joinLines(const std::vector<std::string> &lines) {
     std::string out;
     for (const std::string &line : lines)
         out += line + "\n";
     return out;
 }
 
-demo::Page errorPage(int status, const std::string &reason)
-{
+demo::Page errorPage(int status, const std::string &reason) {
     const std::string title = std::to_string(status) + " " + reason;
     return {status, "text/html; charset=utf-8",
-            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title
-                + "</title></head><body><h1>" + title + "</h1></body></html>\n"};
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+                "</title></head><body><h1>" + title + "</h1></body></html>\n"};
 }
 
-demo::Page movie(const std::string &name)
-{
-    if (name.empty() || name.find('/') != std::string::npos
-        || name.find('\\') != std::string::npos || name.find("..") != std::string::npos
-        || name.find('\0') != std::string::npos)
+demo::Page movie(const std::string &name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find('\0') != std::string::npos)
         return errorPage(400, "Bad Request");
     std::string dir;
     {
@@ -201,8 +204,7 @@ demo::Page movie(const std::string &name)
 }
 
 // The ordinary answer for a path, without faults.
-demo::Page serve(const httplib::Request &req)
-{
+demo::Page serve(const httplib::Request &req) {
     const std::string &path = req.path;
     if (path.rfind("/texts/", 0) == 0) {
         std::lock_guard lock(state.mutex);
@@ -232,17 +234,16 @@ demo::Page serve(const httplib::Request &req)
 
 // Finds this process's socket for the request's connection and shuts it down,
 // so the client sees the connection close without a single byte of reply.
-void dropConnection(const httplib::Request &req)
-{
+void dropConnection(const httplib::Request &req) {
     const long maxFd = sysconf(_SC_OPEN_MAX);
     for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
         sockaddr_in local{}, peer{};
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLen) != 0
-            || local.sin_family != AF_INET || ntohs(local.sin_port) != req.local_port)
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLen) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != req.local_port)
             continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0
-            || ntohs(peer.sin_port) != req.remote_port)
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0 ||
+            ntohs(peer.sin_port) != req.remote_port)
             continue;
         char addr[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &peer.sin_addr, addr, sizeof addr);
@@ -253,15 +254,13 @@ void dropConnection(const httplib::Request &req)
     }
 }
 
-void apply(const demo::Page &page, httplib::Response &res)
-{
+void apply(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
     res.set_content(page.body, page.contentType.c_str());
 }
 
 // Sends the page's body one byte per second (the first byte at once).
-void applySlow(const demo::Page &page, httplib::Response &res)
-{
+void applySlow(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
     auto body = std::make_shared<std::string>(page.body);
     res.set_content_provider(body->size(), page.contentType,
@@ -272,8 +271,7 @@ void applySlow(const demo::Page &page, httplib::Response &res)
                              });
 }
 
-void handleAdmin(const httplib::Request &req, httplib::Response &res)
-{
+void handleAdmin(const httplib::Request &req, httplib::Response &res) {
     const std::string what = req.path.substr(9);
     std::lock_guard lock(state.mutex);
     if (what == "actions") {
@@ -314,8 +312,7 @@ void handleAdmin(const httplib::Request &req, httplib::Response &res)
     }
 }
 
-void handle(const httplib::Request &req, httplib::Response &res)
-{
+void handle(const httplib::Request &req, httplib::Response &res) {
     if (req.path.rfind("/__admin/", 0) == 0) {
         handleAdmin(req, res);
         return;
@@ -358,10 +355,9 @@ void handle(const httplib::Request &req, httplib::Response &res)
     }
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     const Options options = parseOptions(argc, argv);
     // A client that goes away mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);

@@ -22,29 +22,24 @@ a.member:hover, a.plain:hover { background: #dfe6fa; }
 .id { font-family: monospace; font-size: 16px; }
 )css";
 
-std::string param(const Params &params, const std::string &key)
-{
+std::string param(const Params &params, const std::string &key) {
     auto it = params.find(key);
     return it == params.end() ? std::string() : it->second;
 }
 
-std::string lower(std::string_view text)
-{
+std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-std::string document(const std::string &title, const std::string &content,
-                     const char *css = style)
-{
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title)
-        + "</title><style>" + css + "</style></head>\n<body>\n" + content + "</body></html>\n";
+std::string document(const std::string &title, const std::string &content, const char *css = style) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title) +
+           "</title><style>" + css + "</style></head>\n<body>\n" + content + "</body></html>\n";
 }
 
-std::string urlEncode(std::string_view text)
-{
+std::string urlEncode(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
@@ -59,58 +54,50 @@ std::string urlEncode(std::string_view text)
     return out;
 }
 
-std::string profileUrl(const std::string &base, const std::string &id)
-{
+std::string profileUrl(const std::string &base, const std::string &id) {
     return base + "/net/profile?friendid=" + urlEncode(id);
 }
 
-std::string memberLink(const std::string &base, const Member &m)
-{
-    return "<a class=\"member\" id=\"m" + m.id + "\" href=\"" + htmlEscape(profileUrl(base, m.id))
-        + "\">" + htmlEscape(m.name) + "</a>\n";
+std::string memberLink(const std::string &base, const Member &m) {
+    return "<a class=\"member\" id=\"m" + m.id + "\" href=\"" + htmlEscape(profileUrl(base, m.id)) + "\">" +
+           htmlEscape(m.name) + "</a>\n";
 }
 
-std::string plainLink(const std::string &href, const std::string &text)
-{
+std::string plainLink(const std::string &href, const std::string &text) {
     return "<a class=\"plain\" href=\"" + htmlEscape(href) + "\">" + htmlEscape(text) + "</a>\n";
 }
 
-const Member *findMember(const std::string &id)
-{
+const Member *findMember(const std::string &id) {
     for (const Member &m : members())
         if (m.id == id)
             return &m;
     return nullptr;
 }
 
-Page home(const std::string &base)
-{
+Page home(const std::string &base) {
     std::string c = "<h1>Demo network</h1>\n<div class=\"box\">\n";
     for (int p = 1; p <= memberPages; ++p)
-        c += plainLink(base + "/net/members?page=" + std::to_string(p),
-                       "Members, page " + std::to_string(p));
+        c += plainLink(base + "/net/members?page=" + std::to_string(p), "Members, page " + std::to_string(p));
     c += plainLink(base + "/net/search", "Search members");
     c += plainLink(base + "/net/help", "Help");
     c += "</div>\n";
     return {200, "text/html; charset=utf-8", document("Demo network", c)};
 }
 
-Page search(const std::string &base, const Params &params)
-{
+Page search(const std::string &base, const Params &params) {
     const std::string q = param(params, "q");
-    std::string c = "<h1>Search members</h1>\n"
-                    "<form action=\"/net/search\" method=\"get\">"
-                    "<input type=\"text\" name=\"q\" value=\""
-        + htmlEscape(q)
-        + "\"> <button type=\"submit\">Search</button></form>\n<div class=\"box\">\n";
+    std::string c =
+        "<h1>Search members</h1>\n"
+        "<form action=\"/net/search\" method=\"get\">"
+        "<input type=\"text\" name=\"q\" value=\"" +
+        htmlEscape(q) + "\"> <button type=\"submit\">Search</button></form>\n<div class=\"box\">\n";
     if (q.empty()) {
         c += "<p>Type part of a name or an ID.</p>\n";
     } else {
         const std::string needle = lower(q);
         int found = 0;
         for (const Member &m : members()) {
-            if (lower(m.name).find(needle) != std::string::npos
-                || m.id.find(needle) != std::string::npos) {
+            if (lower(m.name).find(needle) != std::string::npos || m.id.find(needle) != std::string::npos) {
                 c += memberLink(base, m);
                 ++found;
             }
@@ -124,8 +111,7 @@ Page search(const std::string &base, const Params &params)
 
 // Three large profile links stacked from the very top of the page, so tests
 // can point at them by coordinates: each is 400 x 40 CSS pixels.
-Page testMembers(const std::string &base)
-{
+Page testMembers(const std::string &base) {
     static const char *const css = R"css(
 html, body { margin: 0; padding: 0; font-family: sans-serif; background: #fff; }
 a { display: block; box-sizing: border-box; margin: 0; width: 400px; height: 40px;
@@ -136,15 +122,13 @@ a.plain { background: #e4e4e4; }
 )css";
     std::string c;
     for (const char *id : {"111", "222", "333"})
-        c += "<a class=\"member\" id=\"m" + std::string(id) + "\" href=\""
-            + htmlEscape(profileUrl(base, id)) + "\">Test member " + id + "</a>\n";
-    c += "<a class=\"plain\" id=\"help\" href=\"" + htmlEscape(base + "/net/help")
-        + "\">Help</a>\n";
+        c += "<a class=\"member\" id=\"m" + std::string(id) + "\" href=\"" +
+             htmlEscape(profileUrl(base, id)) + "\">Test member " + id + "</a>\n";
+    c += "<a class=\"plain\" id=\"help\" href=\"" + htmlEscape(base + "/net/help") + "\">Help</a>\n";
     return {200, "text/html; charset=utf-8", document("Test members", c, css)};
 }
 
-std::optional<Page> memberList(const std::string &base, const Params &params)
-{
+std::optional<Page> memberList(const std::string &base, const Params &params) {
     const std::string pageText = param(params, "page").empty() ? "1" : param(params, "page");
     if (pageText == "test")
         return testMembers(base);
@@ -174,14 +158,14 @@ std::optional<Page> memberList(const std::string &base, const Params &params)
     return Page{200, "text/html; charset=utf-8", document("Members", c)};
 }
 
-Page profile(const std::string &base, const Params &params)
-{
+Page profile(const std::string &base, const Params &params) {
     const std::string id = param(params, "friendid");
     const Member *m = findMember(id);
     const std::string name = m ? m->name : "Member " + id;
-    std::string c = "<h1>" + htmlEscape(name) + "</h1>\n<div class=\"box\">\n<p>Friend ID: <span "
-                    "class=\"id\" id=\"friendid\">"
-        + htmlEscape(id) + "</span></p>\n";
+    std::string c = "<h1>" + htmlEscape(name) +
+                    "</h1>\n<div class=\"box\">\n<p>Friend ID: <span "
+                    "class=\"id\" id=\"friendid\">" +
+                    htmlEscape(id) + "</span></p>\n";
     c += plainLink(base + "/net/addfriend?friendID=" + urlEncode(id), "Add as friend");
     c += plainLink(base + "/net/comment?friendID=" + urlEncode(id), "Post a comment");
     c += plainLink(base + "/net/message?friendID=" + urlEncode(id), "Send a message");
@@ -190,85 +174,90 @@ Page profile(const std::string &base, const Params &params)
 }
 
 Page actionPage(const std::string &action, const std::string &title, const Params &params,
-                std::string *record)
-{
+                std::string *record) {
     std::string id = param(params, "friendID");
     if (id.empty())
         id = param(params, "friendid");
     if (record)
         *record = action + " " + id;
-    std::string c = "<h1>" + title + "</h1>\n<div class=\"box\">\n<p>Action: <span id=\"action\">"
-        + action + "</span></p>\n<p>Friend ID: <span class=\"id\" id=\"friendid\">"
-        + htmlEscape(id)
-        + "</span></p>\n<form action=\"/net/confirm\" method=\"get\">"
-          "<input type=\"hidden\" name=\"action\" value=\""
-        + action + "\"><input type=\"hidden\" name=\"friendID\" value=\"" + htmlEscape(id)
-        + "\"><button type=\"submit\" id=\"confirm\">Confirm</button></form>\n</div>\n";
+    std::string c = "<h1>" + title + "</h1>\n<div class=\"box\">\n<p>Action: <span id=\"action\">" + action +
+                    "</span></p>\n<p>Friend ID: <span class=\"id\" id=\"friendid\">" + htmlEscape(id) +
+                    "</span></p>\n<form action=\"/net/confirm\" method=\"get\">"
+                    "<input type=\"hidden\" name=\"action\" value=\"" +
+                    action + "\"><input type=\"hidden\" name=\"friendID\" value=\"" + htmlEscape(id) +
+                    "\"><button type=\"submit\" id=\"confirm\">Confirm</button></form>\n</div>\n";
     return {200, "text/html; charset=utf-8", document(title, c)};
 }
 
-Page confirm(const std::string &base, const Params &params)
-{
-    std::string c = "<h1>Done</h1>\n<p>" + htmlEscape(param(params, "action")) + " for "
-        + htmlEscape(param(params, "friendID")) + " confirmed.</p>\n"
-        + plainLink(base + "/net/home", "Home");
+Page confirm(const std::string &base, const Params &params) {
+    std::string c = "<h1>Done</h1>\n<p>" + htmlEscape(param(params, "action")) + " for " +
+                    htmlEscape(param(params, "friendID")) + " confirmed.</p>\n" +
+                    plainLink(base + "/net/home", "Home");
     return {200, "text/html; charset=utf-8", document("Done", c)};
 }
 
-Page help(const std::string &base)
-{
-    std::string c = "<h1>Help</h1>\n<p>This is the demo network. Rest the pointer on a "
-                    "member's name and use the program's keys.</p>\n"
-        + plainLink(base + "/net/home", "Home");
+Page help(const std::string &base) {
+    std::string c =
+        "<h1>Help</h1>\n<p>This is the demo network. Rest the pointer on a "
+        "member's name and use the program's keys.</p>\n" +
+        plainLink(base + "/net/home", "Home");
     return {200, "text/html; charset=utf-8", document("Help", c)};
 }
 
-Page startPage(const std::string &base)
-{
-    std::string c = "<h1>Vantrel Pro</h1>\n<p>Welcome. Start here:</p>\n"
-        + plainLink(base + "/net/home", "Demo network home")
-        + plainLink(base + "/net/members?page=1", "Members") + plainLink(base + "/net/search", "Search");
+Page startPage(const std::string &base) {
+    std::string c = "<h1>Vantrel Pro</h1>\n<p>Welcome. Start here:</p>\n" +
+                    plainLink(base + "/net/home", "Demo network home") +
+                    plainLink(base + "/net/members?page=1", "Members") +
+                    plainLink(base + "/net/search", "Search");
     return {200, "text/html; charset=utf-8", document("Vantrel Pro", c)};
 }
 
-} // namespace
+}  // namespace
 
-const std::vector<Member> &members()
-{
+const std::vector<Member> &members() {
     static const std::vector<Member> list = [] {
-        static constexpr std::array first{"Avery", "Blake", "Casey", "Devon", "Emery", "Finley",
-                                          "Gray",  "Harper", "Indy", "Jordan", "Kai", "Logan"};
+        static constexpr std::array first{"Avery", "Blake",  "Casey", "Devon",  "Emery", "Finley",
+                                          "Gray",  "Harper", "Indy",  "Jordan", "Kai",   "Logan"};
         static constexpr std::array last{"Stone", "Rivers", "Marsh", "Holt", "Quinn", "Vale"};
         std::vector<Member> out;
         for (int i = 0; i < membersPerPage * memberPages; ++i)
-            out.push_back({std::to_string(100001 + i),
-                           std::string(first[static_cast<size_t>(i) % first.size()]) + " "
-                               + last[static_cast<size_t>(i + i / 12) % last.size()]});
+            out.push_back(
+                {std::to_string(100001 + i), std::string(first[static_cast<size_t>(i) % first.size()]) + " " +
+                                                 last[static_cast<size_t>(i + i / 12) % last.size()]});
         return out;
     }();
     return list;
 }
 
-std::string htmlEscape(std::string_view text)
-{
+std::string htmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
 }
 
-std::optional<Page> renderSite(const std::string &base, const std::string &path,
-                               const Params &params, std::string *action)
-{
+std::optional<Page> renderSite(const std::string &base, const std::string &path, const Params &params,
+                               std::string *action) {
     if (path == "/msqzt.htm")
         return startPage(base);
     if (path == "/net/home" || path == "/net" || path == "/net/")
@@ -292,4 +281,4 @@ std::optional<Page> renderSite(const std::string &base, const std::string &path,
     return std::nullopt;
 }
 
-} // namespace demo
+}  // namespace demo

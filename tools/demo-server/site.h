@@ -30,7 +30,7 @@ std::string htmlEscape(std::string_view text);
 // Renders `path` (a page under /net/ or /msqzt.htm) for a server reached at
 // `base` (scheme, host and port). Returns nothing for a path the site doesn't
 // have. When the page is an action page, `action` receives "<action> <ID>".
-std::optional<Page> renderSite(const std::string &base, const std::string &path,
-                               const Params &params, std::string *action);
+std::optional<Page> renderSite(const std::string &base, const std::string &path, const Params &params,
+                               std::string *action);
 
-} // namespace demo
+}  // namespace demo

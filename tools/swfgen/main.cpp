@@ -17,18 +17,32 @@ Polygon box(int x0, int y0, int x1, int y1, Rgb c) {
 
 // Seven-segment digit at (x, y), w by h twips, strokes t thick.
 void digit(std::vector<Polygon> &out, int d, int x, int y, int w, int h, int t, Rgb c) {
-    static const char *segments[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
-                                       "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char *segments[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                       "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const int m = h / 2;
     for (const char *s = segments[d]; *s; ++s) {
         switch (*s) {
-        case 'a': out.push_back(box(x + t, y, x + w - t, y + t, c)); break;
-        case 'b': out.push_back(box(x + w - t, y + t, x + w, y + m - t / 2, c)); break;
-        case 'c': out.push_back(box(x + w - t, y + m + t / 2, x + w, y + h - t, c)); break;
-        case 'd': out.push_back(box(x + t, y + h - t, x + w - t, y + h, c)); break;
-        case 'e': out.push_back(box(x, y + m + t / 2, x + t, y + h - t, c)); break;
-        case 'f': out.push_back(box(x, y + t, x + t, y + m - t / 2, c)); break;
-        case 'g': out.push_back(box(x + t, y + m - t / 2, x + w - t, y + m + t / 2, c)); break;
+            case 'a':
+                out.push_back(box(x + t, y, x + w - t, y + t, c));
+                break;
+            case 'b':
+                out.push_back(box(x + w - t, y + t, x + w, y + m - t / 2, c));
+                break;
+            case 'c':
+                out.push_back(box(x + w - t, y + m + t / 2, x + w, y + h - t, c));
+                break;
+            case 'd':
+                out.push_back(box(x + t, y + h - t, x + w - t, y + h, c));
+                break;
+            case 'e':
+                out.push_back(box(x, y + m + t / 2, x + t, y + h - t, c));
+                break;
+            case 'f':
+                out.push_back(box(x, y + t, x + t, y + m - t / 2, c));
+                break;
+            case 'g':
+                out.push_back(box(x + t, y + m - t / 2, x + w - t, y + m + t / 2, c));
+                break;
         }
     }
 }
@@ -98,8 +112,9 @@ swf::Movie barber() {
     const int period = 600, stripe = 300, slant = barberHeight;
     std::vector<Polygon> stripes;
     for (int x = -period; x < barberWidth + period; x += period)
-        stripes.push_back(Polygon{{{x + slant, 0}, {x + slant + stripe, 0}, {x + stripe, barberHeight}, {x, barberHeight}},
-                                  barberStripe});
+        stripes.push_back(
+            Polygon{{{x + slant, 0}, {x + slant + stripe, 0}, {x + stripe, barberHeight}, {x, barberHeight}},
+                    barberStripe});
     const uint16_t s = m.defineShape(stripes);
     const int frames = 8;
     for (int f = 0; f < frames; ++f) {
@@ -128,7 +143,8 @@ int main(int argc, char **argv) {
             ok = false;
         }
     };
-    for (int n = 1; n <= 12; ++n) write("mspace" + std::to_string(n) + ".swf", mspace(n));
+    for (int n = 1; n <= 12; ++n)
+        write("mspace" + std::to_string(n) + ".swf", mspace(n));
     write("vtpro1.swf", vtpro1());
     write("VTPro2.swf", vtpro2());
     write("barbergraphic.swf", barber());

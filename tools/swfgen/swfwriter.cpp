@@ -13,19 +13,31 @@ public:
     void bits(uint32_t value, int count) {
         for (int i = count - 1; i >= 0; --i) {
             m_acc = uint8_t((m_acc << 1) | ((value >> i) & 1u));
-            if (++m_used == 8) flush();
+            if (++m_used == 8)
+                flush();
         }
     }
-    void sbits(int32_t value, int count) { bits(uint32_t(value) & ((count == 32) ? ~0u : ((1u << count) - 1)), count); }
+    void sbits(int32_t value, int count) {
+        bits(uint32_t(value) & ((count == 32) ? ~0u : ((1u << count) - 1)), count);
+    }
     void align() {
         if (m_used) {
             m_acc = uint8_t(m_acc << (8 - m_used));
             flush();
         }
     }
-    void u8(uint8_t v) { align(); out.push_back(v); }
-    void u16(uint16_t v) { u8(uint8_t(v & 0xff)); u8(uint8_t(v >> 8)); }
-    void u32(uint32_t v) { u16(uint16_t(v & 0xffff)); u16(uint16_t(v >> 16)); }
+    void u8(uint8_t v) {
+        align();
+        out.push_back(v);
+    }
+    void u16(uint16_t v) {
+        u8(uint8_t(v & 0xff));
+        u8(uint8_t(v >> 8));
+    }
+    void u32(uint32_t v) {
+        u16(uint16_t(v & 0xffff));
+        u16(uint16_t(v >> 16));
+    }
     std::vector<uint8_t> out;
 
 private:
@@ -41,13 +53,15 @@ private:
 // Bits needed to hold v as a signed field.
 int signedBits(int32_t v) {
     int n = 1;
-    while (n < 31 && (v < -(1 << (n - 1)) || v >= (1 << (n - 1)))) ++n;
+    while (n < 31 && (v < -(1 << (n - 1)) || v >= (1 << (n - 1))))
+        ++n;
     return n;
 }
 
 int signedBits(std::initializer_list<int32_t> values) {
     int n = 1;
-    for (int32_t v : values) n = std::max(n, signedBits(v));
+    for (int32_t v : values)
+        n = std::max(n, signedBits(v));
     return n;
 }
 
@@ -77,7 +91,7 @@ void matrix(BitWriter &w, int32_t tx, int32_t ty) {
 
 Movie::Movie(int32_t width, int32_t height, double frameRate, Rgb background)
     : m_width(width), m_height(height), m_frameRate(frameRate) {
-    tag(69, {0, 0, 0, 0});  // FileAttributes: no flags
+    tag(69, {0, 0, 0, 0});                               // FileAttributes: no flags
     tag(9, {background.r, background.g, background.b});  // SetBackgroundColor
 }
 
@@ -138,14 +152,16 @@ uint16_t Movie::defineShape(const std::vector<Polygon> &polygons) {
     }
     w.u8(0);  // no line styles
     int fillBits = 1;
-    while ((1u << fillBits) <= colours.size()) ++fillBits;
+    while ((1u << fillBits) <= colours.size())
+        ++fillBits;
     w.bits(uint32_t(fillBits), 4);
     w.bits(0, 4);
 
     int32_t penX = 0, penY = 0;
     for (size_t i = 0; i < polygons.size(); ++i) {
         const auto &pts = polygons[i].points;
-        if (pts.size() < 3) continue;
+        if (pts.size() < 3)
+            continue;
         // Style change: move to the first point, fill style 1 on the right of
         // the edges (clockwise on screen), fill style 0 cleared.
         w.bits(0, 1);  // non-edge record
@@ -165,7 +181,8 @@ uint16_t Movie::defineShape(const std::vector<Polygon> &polygons) {
         for (size_t k = 1; k <= pts.size(); ++k) {
             auto [x, y] = pts[k % pts.size()];
             int32_t dx = x - penX, dy = y - penY;
-            if (dx == 0 && dy == 0) continue;
+            if (dx == 0 && dy == 0)
+                continue;
             int n = std::max(2, signedBits({dx, dy}));
             w.bits(1, 1);  // edge record
             w.bits(1, 1);  // straight
@@ -227,20 +244,23 @@ std::vector<uint8_t> Movie::bytes() const {
     // Signature, version 8, then the file length filled in below.
     std::vector<uint8_t> out;
     out.reserve(8 + h.out.size() + m_tags.size() + 2);
-    for (uint8_t b : {uint8_t('F'), uint8_t('W'), uint8_t('S'), uint8_t(8)}) out.push_back(b);
+    for (uint8_t b : {uint8_t('F'), uint8_t('W'), uint8_t('S'), uint8_t(8)})
+        out.push_back(b);
     out.resize(8, 0);
     out.insert(out.end(), h.out.begin(), h.out.end());
     out.insert(out.end(), m_tags.begin(), m_tags.end());
     out.push_back(0);  // End tag
     out.push_back(0);
     const uint32_t size = uint32_t(out.size());
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(size >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[4 + i] = uint8_t(size >> (8 * i));
     return out;
 }
 
 bool writeFile(const std::string &path, const std::vector<uint8_t> &data) {
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
 }
