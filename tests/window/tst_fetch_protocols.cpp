@@ -30,6 +30,8 @@ private slots:
     void orderAndFailureRule();
     void oneConnection_data();
     void oneConnection();
+    void streamsShareTheBudget();
+    void untrustedCertificateFails();
 };
 
 void TestFetchProtocols::orderAndFailureRule_data() {
@@ -133,6 +135,37 @@ void TestFetchProtocols::oneConnection() {
     QCOMPARE(connections[0].protocol, wire);
     QCOMPARE(connections[0].requests, 7);
     QCOMPARE(connections[0].mostAtOnce, mostAtOnce);
+}
+
+void TestFetchProtocols::streamsShareTheBudget() {
+    // Every text 14.5 s late: as streams they all arrive within the 15 s that
+    // the seven share (one after another, only the first would).
+    NodePublisher publisher(Protocol::Http2, {"--delay", "14500"});
+    QVERIFY(publisher.start());
+    WindowFixture fx(publisher.baseUrl());
+    fx.inet.totalTimeoutMs = 15000;
+    fx.inet.trustOnly(publisher.caFile());
+    fx.make(false);
+    QElapsedTimer clock;
+    clock.start();
+    fx.window->Form_Load();
+    const qint64 took = clock.elapsed();
+
+    QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+    QVERIFY(fx.boxes.shown.isEmpty());
+    QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 0));
+}
+
+void TestFetchProtocols::untrustedCertificateFails() {
+    // The publisher's self-made certificate is trusted only when the test says
+    // so; without that the first fetch fails like any other.
+    NodePublisher publisher(Protocol::Http2);
+    QVERIFY(publisher.start());
+    WindowFixture fx(publisher.baseUrl());
+    fx.make();
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 1));
+    QVERIFY(publisher.requests().isEmpty());
 }
 
 QTEST_MAIN(TestFetchProtocols)
