@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,7 +42,6 @@ struct Transfer {
     Body body;
     bool added = false;  // still in the multi handle
     bool done = false;
-    bool ok = false;
 };
 
 // Whether the transfer's TLS connection agreed on HTTP/2 (ALPN "h2"); nothing
@@ -70,8 +70,8 @@ Inet::Inet() {
     static CurlGlobal global;
     m_multi.reset(curl_multi_init());
     if (m_multi) {
-        // Streams of one HTTP/2 connection instead of parallel connections; over
-        // HTTP/1.1 the requests wait for the one connection and reuse it in turn.
+        // One connection to the publisher: HTTP/2 streams share it, and over
+        // HTTP/1.1 it is reused request after request.
         curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
         curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
     }
@@ -81,15 +81,6 @@ Inet::~Inet() = default;
 
 void Inet::trustOnly(const QString &pemFile) {
     m_caFile = pemFile.toLocal8Bit();
-}
-
-std::optional<QString> Inet::OpenURL(const QString &address) {
-    std::optional<QString> body;
-    OpenURLs({address}, [&body](qsizetype, const QString &text) {
-        body = text;
-        return true;
-    });
-    return body;
 }
 
 bool Inet::OpenURLs(const QStringList &addresses,
@@ -196,8 +187,7 @@ bool Inet::OpenURLs(const QStringList &addresses,
             long status = 0;
             curl_easy_getinfo(it->easy.get(), CURLINFO_RESPONSE_CODE, &status);
             it->done = true;
-            it->ok = msg->data.result == CURLE_OK && !it->body.overflow && status < 400;
-            if (!it->ok)
+            if (msg->data.result != CURLE_OK || it->body.overflow || status >= 400)
                 fail(size_t(it - transfers.begin()));
         }
         deliver();

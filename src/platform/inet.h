@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class Inet {
 public:
@@ -19,17 +18,15 @@ public:
     Inet(const Inet &) = delete;
     Inet &operator=(const Inet &) = delete;
 
-    // GET; the body decoded as UTF-8. Fails on a transport error, an HTTP status of
-    // 400 or above, a reply past the time-outs, or a body over the size cap.
-    std::optional<QString> OpenURL(const QString &address);
-
-    // GETs every address and hands the bodies to `take` in the order of the list,
-    // each as soon as it and all before it have arrived. The first address that
-    // fails (as OpenURL would) or whose body `take` refuses ends the batch with
-    // false; nothing after it reaches `take`. Over HTTP/2 a request after it may
-    // already have gone out; its reply is dropped. Over HTTP/1.1 a request goes
-    // out only once the one before it was taken. The batch gets totalTimeoutMs in
-    // all; a fetch still open when that runs out fails as a time-out.
+    // GETs every address and hands the bodies, decoded as UTF-8, to `take` in the
+    // order of the list, each as soon as it and all before it have arrived. A
+    // fetch fails on a transport error, an HTTP status of 400 or above, a reply
+    // past the time-outs or a body over the size cap. The first address that
+    // fails or whose body `take` refuses ends the batch with false; nothing after
+    // it reaches `take`. Over HTTP/2 a request after it may already have gone
+    // out; its reply is dropped. Over HTTP/1.1 a request goes out only once the
+    // one before it was taken. The batch gets totalTimeoutMs in all; a fetch
+    // still open when that runs out fails as a time-out.
     bool OpenURLs(const QStringList &addresses, const std::function<bool(qsizetype, const QString &)> &take);
 
     // Trusts only the certificate authorities in `pemFile` instead of the
