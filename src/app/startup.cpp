@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
+#include <vector>
 
 #include "app/vtpro3.h"
 #include "core/numbers.h"
@@ -12,8 +14,25 @@ namespace {
 
 const QString kStartup = QStringLiteral("Startup");
 
-// Ends the startup sequence; the message box follows.
-struct StartupFailure {};
+// One remote setting: its path on the publisher's server and what takes its
+// text. A receiver returns false when the text doesn't fit it.
+struct RemoteSetting {
+    const char *path;
+    std::function<bool(const QString &)> receive;
+};
+
+// Fetches the settings together and hands each text to its receiver in the
+// order of the table. The first fetch or receiver that fails ends it (false);
+// the receivers after it are left as they were.
+bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vector<RemoteSetting> &table) {
+    if (!inet)
+        return false;
+    QStringList addresses;
+    for (const RemoteSetting &setting : table)
+        addresses << publisherUrl + QString::fromLatin1(setting.path);
+    return inet->OpenURLs(
+        addresses, [&table](qsizetype i, const QString &text) { return table[size_t(i)].receive(text); });
+}
 
 }  // namespace
 
@@ -32,56 +51,67 @@ void VTPro3::Form_Load() {
         if (!index || !setListIndex(combo, *index))
             setListIndex(combo, 0);
     };
-    auto fetch = [this](const char *path) {
-        if (!Inet1)
-            throw StartupFailure{};
-        std::optional<QString> body = Inet1->OpenURL(publisherUrl + QString::fromLatin1(path));
-        if (!body)
-            throw StartupFailure{};
-        return *body;
+
+    mnuCC->setEnabled(false);
+    wbBro1->Navigate(txtUrl->text());
+    wbBro1->setSilent(true);
+    wbBro2->Navigate(txtURL2->text());
+    wbBro2->setSilent(true);
+
+    nbrValue = stored("nbrVar");
+    txtNmbr->setText(nbrValue);
+
+    twips::setHeight(wbBro1, 9360);
+
+    sizeValue = stored("SizeVar");
+    fontValue = stored("FontVar");
+    colorValue = stored("ColorVar");
+
+    txtH->setText(sizeValue + QStringLiteral(" : ") + fontValue + QStringLiteral(" : ") + colorValue);
+
+    // The composer may overwrite sizeValue when cboSize's click runs, so the
+    // other two are applied from their own variables.
+    applyIndex(cboSize, sizeValue);
+    applyIndex(cboFont, fontValue);
+    applyIndex(cboColor, colorValue);
+
+    movieNumber = 1;
+
+    // The seven remote settings, in the order they are applied. Six take the
+    // text as it came.
+    auto intoBox = [](QLineEdit *box) {
+        return [box](const QString &text) {
+            box->setText(text);
+            return true;
+        };
     };
-
-    try {
-        mnuCC->setEnabled(false);
-        wbBro1->Navigate(txtUrl->text());
-        wbBro1->setSilent(true);
-        wbBro2->Navigate(txtURL2->text());
-        wbBro2->setSilent(true);
-
-        nbrValue = stored("nbrVar");
-        txtNmbr->setText(nbrValue);
-
-        twips::setHeight(wbBro1, 9360);
-
-        sizeValue = stored("SizeVar");
-        fontValue = stored("FontVar");
-        colorValue = stored("ColorVar");
-
-        txtH->setText(sizeValue + QStringLiteral(" : ") + fontValue + QStringLiteral(" : ") + colorValue);
-
-        // The composer may overwrite sizeValue when cboSize's click runs, so the
-        // other two are applied from their own variables.
-        applyIndex(cboSize, sizeValue);
-        applyIndex(cboFont, fontValue);
-        applyIndex(cboColor, colorValue);
-
-        movieNumber = 1;
-
-        txt1st->setText(fetch("/texts/vttxtadd.txt"));
-        txt2nd->setText(fetch("/texts/vttxtcmt.txt"));
-        txt3rd->setText(fetch("/texts/vttxtmsg.txt"));
-        homeUrl = fetch("/texts/vttxthom.txt");
-        idMarker = fetch("/texts/frid.txt");
-        const std::optional<double> offset = strictNumber(fetch("/texts/nmbro2.txt"));
-        const std::optional<qint16> offset16 = offset ? toInt16(*offset) : std::nullopt;
-        if (!offset16)
-            throw StartupFailure{};
-        idOffset = *offset16;
-        searchUrl = fetch("/texts/VTTXTgoogle.txt");
-    } catch (const StartupFailure &) {
+    auto into = [](QString &variable) {
+        return [&variable](const QString &text) {
+            variable = text;
+            return true;
+        };
+    };
+    const std::vector<RemoteSetting> remote = {
+        {"/texts/vttxtadd.txt", intoBox(txt1st)},
+        {"/texts/vttxtcmt.txt", intoBox(txt2nd)},
+        {"/texts/vttxtmsg.txt", intoBox(txt3rd)},
+        {"/texts/vttxthom.txt", into(homeUrl)},
+        {"/texts/frid.txt", into(idMarker)},
+        {"/texts/nmbro2.txt",
+         [this](const QString &text) {
+             // A number in the 16-bit range, halves to the even neighbour.
+             const std::optional<double> offset = strictNumber(text);
+             const std::optional<qint16> offset16 = offset ? toInt16(*offset) : std::nullopt;
+             if (!offset16)
+                 return false;
+             idOffset = *offset16;
+             return true;
+         }},
+        {"/texts/VTTXTgoogle.txt", into(searchUrl)},
+    };
+    if (!applyRemoteSettings(Inet1, publisherUrl, remote))
         m_platform.boxes->show(
             this, QStringLiteral("VTPro3"),
             QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
             MessageBoxes::Buttons::Ok);
-    }
 }

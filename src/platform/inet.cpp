@@ -1,10 +1,22 @@
 #include "platform/inet.h"
 
-#include <curl/curl.h>
+#include <openssl/ssl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct EasyCleanup {
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+using Easy = std::unique_ptr<CURL, EasyCleanup>;
 
 struct Body {
     std::string data;
@@ -23,6 +35,31 @@ size_t collect(char *ptr, size_t size, size_t nmemb, void *userdata) {
     return n;
 }
 
+// One address of a batch.
+struct Transfer {
+    Easy easy;
+    QByteArray url;
+    Body body;
+    bool added = false;  // still in the multi handle
+    bool done = false;
+};
+
+// Whether the transfer's TLS connection agreed on HTTP/2 (ALPN "h2"); nothing
+// while the handshake is still under way.
+std::optional<bool> agreedOnHttp2(CURL *curl) {
+    curl_off_t handshakeDone = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &handshakeDone) != CURLE_OK || handshakeDone <= 0)
+        return std::nullopt;
+    curl_tlssessioninfo *tls = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls ||
+        tls->backend != CURLSSLBACKEND_OPENSSL || !tls->internals)
+        return false;
+    const unsigned char *protocol = nullptr;
+    unsigned int length = 0;
+    SSL_get0_alpn_selected(static_cast<const SSL *>(tls->internals), &protocol, &length);
+    return length == 2 && std::memcmp(protocol, "h2", 2) == 0;
+}
+
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
@@ -31,45 +68,159 @@ struct CurlGlobal {
 
 Inet::Inet() {
     static CurlGlobal global;
-    m_curl = curl_easy_init();
+    m_multi.reset(curl_multi_init());
+    if (m_multi) {
+        // One connection to the publisher: HTTP/2 streams share it, and over
+        // HTTP/1.1 it is reused request after request.
+        curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
+    }
 }
 
-Inet::~Inet() {
-    if (m_curl)
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+Inet::~Inet() = default;
+
+void Inet::trustOnly(const QString &pemFile) {
+    m_caFile = pemFile.toLocal8Bit();
 }
 
-std::optional<QString> Inet::OpenURL(const QString &address) {
-    auto *curl = static_cast<CURL *>(m_curl);
-    if (!curl)
-        return std::nullopt;
-    Body body;
-    body.cap = maxBody;
-    const QByteArray url = address.toUtf8();
+bool Inet::OpenURLs(const QStringList &addresses,
+                    const std::function<bool(qsizetype, const QString &)> &take) {
+    CURLM *multi = m_multi.get();
+    if (!multi)
+        return false;
+    if (addresses.isEmpty())
+        return true;
+    const Clock::time_point deadline = Clock::now() + milliseconds(totalTimeoutMs);
+    const size_t count = size_t(addresses.size());
+    std::vector<Transfer> transfers(count);
+    size_t firstFailure = count;  // index of the first address that failed
+    size_t started = 0;           // transfers handed to the multi handle so far
+    size_t taken = 0;             // bodies handed to `take` so far
 
-    // Options are set again at every call; the handle keeps its connection cache,
-    // so consecutive fetches from one server share one connection.
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "VantrelPro/3");
+    // Leaves the multi handle, ending the transfer if it is still under way.
+    auto detach = [multi](Transfer &t) {
+        if (t.added)
+            curl_multi_remove_handle(multi, t.easy.get());
+        t.added = false;
+    };
+    auto fail = [&](size_t i) {
+        if (i >= firstFailure)
+            return;
+        firstFailure = i;
+        // Nothing after the failure is used: stop what is still under way.
+        for (size_t j = i + 1; j < count; ++j)
+            detach(transfers[j]);
+    };
+    auto startNext = [&] {
+        const size_t i = started++;
+        Transfer &t = transfers[i];
+        t.easy.reset(curl_easy_init());
+        t.url = addresses[qsizetype(i)].toUtf8();
+        t.body.cap = maxBody;
+        CURL *curl = t.easy.get();
+        if (!curl) {
+            fail(i);
+            return;
+        }
+        curl_easy_setopt(curl, CURLOPT_URL, t.url.constData());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, maxRedirects);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectTimeoutMs, totalTimeoutMs));
+        // The batch's deadline below is the real limit; this one is a backstop.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+        // Join the one connection rather than open another.
+        curl_easy_setopt(curl, CURLOPT_PIPEWAIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!m_caFile.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.constData());
+            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        }
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t.body);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "VantrelPro/3");
+        if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+            fail(i);
+            return;
+        }
+        t.added = true;
+    };
 
-    const CURLcode rc = curl_easy_perform(curl);
-    if (rc != CURLE_OK || body.overflow)
-        return std::nullopt;
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400)
-        return std::nullopt;
-    return QString::fromUtf8(body.data.data(), static_cast<qsizetype>(body.data.size()));
+    // Hands over the bodies that are next in turn.
+    auto deliver = [&] {
+        while (taken < firstFailure && transfers[taken].done) {
+            const std::string &data = transfers[taken].body.data;
+            if (!take(qsizetype(taken), QString::fromUtf8(data.data(), qsizetype(data.size()))))
+                fail(taken);
+            else
+                ++taken;
+        }
+    };
+
+    // The first request goes alone. Once its connection is known to speak
+    // HTTP/2 the others join it at once as streams; otherwise each waits for
+    // the one before it, so they go out in the order of the list on the one
+    // reused connection (libcurl's queue for a busy connection keeps no order).
+    enum class Mode { Unknown, Together, InTurn };
+    Mode mode = addresses.front().startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ? Mode::Unknown
+                                                                                           : Mode::InTurn;
+    startNext();
+    while (taken < firstFailure) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            fail(taken);
+            break;
+        }
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            auto it = std::find_if(transfers.begin(), transfers.end(),
+                                   [msg](const Transfer &t) { return t.easy.get() == msg->easy_handle; });
+            if (it == transfers.end())
+                continue;
+            long status = 0;
+            curl_easy_getinfo(it->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+            it->done = true;
+            if (msg->data.result != CURLE_OK || it->body.overflow || status >= 400)
+                fail(size_t(it - transfers.begin()));
+        }
+        deliver();
+        if (taken >= firstFailure)
+            break;
+
+        if (mode == Mode::Unknown) {
+            const Transfer &first = transfers.front();
+            if (first.done)
+                mode = Mode::InTurn;
+            else if (std::optional<bool> h2 = agreedOnHttp2(first.easy.get()))
+                mode = *h2 ? Mode::Together : Mode::InTurn;
+        }
+        const size_t before = started;
+        if (mode == Mode::Together) {
+            while (started < firstFailure)
+                startNext();
+        } else if (mode == Mode::InTurn && started < firstFailure && taken == started) {
+            startNext();
+        }
+        if (started != before)
+            continue;  // let the new requests go out before waiting
+
+        const auto remaining = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+        if (remaining <= 0) {
+            // The budget is spent: the first fetch still open fails as a time-out.
+            fail(taken);
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, int(std::min<long long>(remaining, 1000)), nullptr);
+    }
+    for (Transfer &t : transfers)
+        detach(t);
+
+    return firstFailure == count;
 }

@@ -1,7 +1,15 @@
 #pragma once
-// Blocking HTTP(S) fetch over one reused connection: the body as text, or nothing.
+// HTTP(S) fetch of the publisher's small texts: each body as text, or a failure.
+// A batch of addresses goes out together on one connection — as HTTP/2 streams
+// when the server offers HTTP/2 over TLS, otherwise one request after another
+// on the reused connection — and the whole batch shares one time budget.
+#include <curl/curl.h>
+
+#include <QByteArray>
 #include <QString>
-#include <optional>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
 class Inet {
 public:
@@ -10,9 +18,21 @@ public:
     Inet(const Inet &) = delete;
     Inet &operator=(const Inet &) = delete;
 
-    // GET; the body decoded as UTF-8. Fails on a transport error, an HTTP status of
-    // 400 or above, a reply past the time-outs, or a body over the size cap.
-    std::optional<QString> OpenURL(const QString &address);
+    // GETs every address and hands the bodies, decoded as UTF-8, to `take` in the
+    // order of the list, each as soon as it and all before it have arrived. A
+    // fetch fails on a transport error, an HTTP status of 400 or above, a reply
+    // past the time-outs or a body over the size cap. The first address that
+    // fails or whose body `take` refuses ends the batch with false; nothing after
+    // it reaches `take`. Over HTTP/2 a request after it may already have gone
+    // out; its reply is dropped. Over HTTP/1.1 a request goes out only once the
+    // one before it was taken. The batch gets totalTimeoutMs in all; a fetch
+    // still open when that runs out fails as a time-out.
+    bool OpenURLs(const QStringList &addresses, const std::function<bool(qsizetype, const QString &)> &take);
+
+    // Trusts only the certificate authorities in `pemFile` instead of the
+    // system's. For tests and benchmarks that run a publisher of their own with a
+    // certificate made on the spot; the program itself never calls it.
+    void trustOnly(const QString &pemFile);
 
     // Limits, settable for tests.
     long connectTimeoutMs = 5000;
@@ -21,5 +41,10 @@ public:
     size_t maxBody = 64 * 1024;
 
 private:
-    void *m_curl = nullptr;
+    struct MultiCleanup {
+        void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+    };
+    // Holds the connection cache, so consecutive batches reuse the connection.
+    std::unique_ptr<CURLM, MultiCleanup> m_multi;
+    QByteArray m_caFile;
 };

@@ -36,9 +36,22 @@
 
 namespace {
 
-const std::set<std::string> faultModes{"status500", "status404", "hang", "slow", "huge", "drop", "notnumber"};
+const std::set<std::string> faultModes{
+    "status500",   "status404", "hang",         "slow",         "huge",        "huge10m", "drop",
+    "dropmidbody", "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul"};
+
+// A fault mode, or "delay:MS": the ordinary answer MS milliseconds late.
+bool isFaultMode(const std::string &mode) {
+    if (faultModes.count(mode))
+        return true;
+    const std::string prefix = "delay:";
+    if (mode.rfind(prefix, 0) != 0 || mode.size() == prefix.size() || mode.size() > prefix.size() + 7)
+        return false;
+    return mode.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
 
 constexpr size_t hugeBodySize = 1024 * 1024;
+constexpr size_t huge10mBodySize = 10 * 1024 * 1024;
 const char *const textType = "text/plain; charset=utf-8";
 
 struct Options {
@@ -67,7 +80,8 @@ State state;
     std::cerr << "vt-demo-server: " << problem << "\n"
               << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
                  "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
-                 "fault modes: status500 status404 hang slow huge drop notnumber\n";
+                 "fault modes: status500 status404 hang slow huge huge10m drop dropmidbody notnumber\n"
+                 "             redirectloop redirectfile redirectftp badutf8 nul delay:MS\n";
     std::exit(2);
 }
 
@@ -142,7 +156,7 @@ Options parseOptions(int argc, char **argv) {
             if (eq == std::string::npos || eq == 0)
                 usage("--fault needs PATH=MODE");
             const std::string mode = v.substr(eq + 1);
-            if (!faultModes.count(mode))
+            if (!isFaultMode(mode))
                 usage("unknown fault mode: " + mode);
             o.faults.emplace_back(v.substr(0, eq), mode);
         } else {
@@ -271,6 +285,26 @@ void applySlow(const demo::Page &page, httplib::Response &res) {
                              });
 }
 
+// Sends the headers and the first half of the page's body, then cuts the
+// connection.
+void applyDroppedMidBody(const demo::Page &page, httplib::Response &res) {
+    res.status = page.status;
+    auto body = std::make_shared<std::string>(page.body.size() < 2 ? std::string(64, 'x') : page.body);
+    res.set_content_provider(body->size(), page.contentType,
+                             [body](size_t offset, size_t, httplib::DataSink &sink) {
+                                 if (offset > 0)
+                                     return false;  // ends the reply short: the connection closes
+                                 return sink.write(body->data(), body->size() / 2);
+                             });
+}
+
+std::string repeatedDigits(size_t size) {
+    std::string body(size, '0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('0' + (i + 1) % 10);
+    return body;
+}
+
 void handleAdmin(const httplib::Request &req, httplib::Response &res) {
     const std::string what = req.path.substr(9);
     std::lock_guard lock(state.mutex);
@@ -296,7 +330,7 @@ void handleAdmin(const httplib::Request &req, httplib::Response &res) {
     } else if (what == "fault") {
         const std::string path = req.get_param_value("path");
         const std::string mode = req.get_param_value("mode");
-        if (path.empty() || (mode != "clear" && !faultModes.count(mode))) {
+        if (path.empty() || (mode != "clear" && !isFaultMode(mode))) {
             res.status = 400;
             res.set_content("path missing or unknown mode", textType);
             return;
@@ -344,10 +378,26 @@ void handle(const httplib::Request &req, httplib::Response &res) {
     } else if (mode == "notnumber") {
         apply({200, textType, "abc"}, res);
     } else if (mode == "huge") {
-        std::string body(hugeBodySize, '0');
-        for (size_t i = 0; i < body.size(); ++i)
-            body[i] = static_cast<char>('0' + (i + 1) % 10);
-        apply({200, textType, std::move(body)}, res);
+        apply({200, textType, repeatedDigits(hugeBodySize)}, res);
+    } else if (mode == "huge10m") {
+        apply({200, textType, repeatedDigits(huge10mBodySize)}, res);
+    } else if (mode == "dropmidbody") {
+        applyDroppedMidBody(serve(req), res);
+    } else if (mode == "redirectloop") {
+        res.set_redirect(req.path, 302);
+    } else if (mode == "redirectfile") {
+        res.set_redirect("file:///etc/passwd", 302);
+    } else if (mode == "redirectftp") {
+        res.set_redirect("ftp://127.0.0.1/texts/vttxtadd.txt", 302);
+    } else if (mode == "badutf8") {
+        // Bytes that are no UTF-8: a lone continuation byte, two bytes that
+        // never occur, a lead byte without its continuation.
+        apply({200, textType, std::string("ab\x80\xff\xfe\xc3(cd")}, res);
+    } else if (mode == "nul") {
+        apply({200, textType, std::string("ab\0cd\0", 6)}, res);
+    } else if (mode.rfind("delay:", 0) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(mode.substr(6))));
+        apply(serve(req), res);
     } else if (mode == "slow") {
         applySlow(serve(req), res);
     } else {
