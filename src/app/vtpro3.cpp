@@ -40,9 +40,14 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
                       QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14"))
             .toLower();
 
-    // Every control uses the standard 8-point dialog font (lblText sets its own).
+    // Every control uses the window's dialog font (lblText sets its own). The
+    // controls keep their designed rectangles, so the font is one whose captions
+    // fit them: Liberation Sans (Arial's widths) at 7.5 points, 10 pixels at 96
+    // DPI, where the platform's usual sans serif face is too wide for "Google
+    // Search" and "Speed#:"; DejaVu Sans Condensed fits as well where it is missing.
     QFont dialogFont = font();
-    dialogFont.setPointSize(8);
+    dialogFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
+    dialogFont.setPointSizeF(7.5);
     setFont(dialogFont);
 
     createMenus();
