@@ -203,4 +203,18 @@ void VTPro3::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && m_shownOnce)
         Form_Resize();
+    else if (event->type() == QEvent::ActivationChange)
+        layoutIfFrameChanged();
+}
+
+void VTPro3::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    layoutIfFrameChanged();
+}
+
+void VTPro3::layoutIfFrameChanged() {
+    // A frame drawn or changed by the window manager changes the outer size
+    // without resizing the window itself: that is a size change for the pass.
+    if (m_shownOnce && !isMinimized() && frameGeometry().size() != m_laidOutFrameSize)
+        Form_Resize();
 }
