@@ -38,6 +38,7 @@ QWidget *VTPro3::bandControl(layout::Band band) const {
 }
 
 void VTPro3::Form_Resize() {
+    m_laidOutFrameSize = frameGeometry().size();
     // Each step reads the window's size afresh and stands alone: a size the
     // control refuses (below zero) leaves its old value and the next step runs.
     twips::setWidth(wbBro1, layout::mainBrowserWidth(windowWidthTwips()));

@@ -40,9 +40,14 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
                       QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14"))
             .toLower();
 
-    // Every control uses the standard 8-point dialog font (lblText sets its own).
+    // Every control uses the window's dialog font (lblText sets its own). The
+    // controls keep their designed rectangles, so the font is one whose captions
+    // fit them: Liberation Sans (Arial's widths) at 7.5 points, 10 pixels at 96
+    // DPI, where the platform's usual sans serif face is too wide for "Google
+    // Search" and "Speed#:"; DejaVu Sans Condensed fits as well where it is missing.
     QFont dialogFont = font();
-    dialogFont.setPointSize(8);
+    dialogFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
+    dialogFont.setPointSizeF(7.5);
     setFont(dialogFont);
 
     createMenus();
@@ -197,5 +202,19 @@ void VTPro3::resizeEvent(QResizeEvent *event) {
 void VTPro3::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && m_shownOnce)
+        Form_Resize();
+    else if (event->type() == QEvent::ActivationChange)
+        layoutIfFrameChanged();
+}
+
+void VTPro3::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    layoutIfFrameChanged();
+}
+
+void VTPro3::layoutIfFrameChanged() {
+    // A frame drawn or changed by the window manager changes the outer size
+    // without resizing the window itself: that is a size change for the pass.
+    if (m_shownOnce && !isMinimized() && frameGeometry().size() != m_laidOutFrameSize)
         Form_Resize();
 }

@@ -227,4 +227,12 @@ private:
 
     Platform m_platform;
     bool m_shownOnce = false;
+
+    // The window's outer size as the last layout pass read it. The window
+    // manager frames the window only after it is first shown, so the first
+    // pass reads a size without the frame; when the frame becomes known (the
+    // window moves into it, or is activated) the pass runs again.
+    QSize m_laidOutFrameSize;
+    void moveEvent(QMoveEvent *event) override;
+    void layoutIfFrameChanged();
 };

@@ -74,6 +74,12 @@ static QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList
                             const QString &readerName) {
     auto *c = new QComboBox(parent);
     c->setEditable(true);
+    // A typed text stays exactly as typed and is no pick: no completion while
+    // typing, and finishing the edit (Enter, the focus moving on) doesn't look
+    // the text up among the entries, which would select one and raise a click.
+    c->setCompleter(nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, nullptr, nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setDuplicatesEnabled(true);
     c->addItems(entries);

@@ -1,5 +1,6 @@
 // The friend ID extraction as a table: marker position plus offset, the text
-// after the ID kept, and no ID where the marker is missing.
+// after the ID kept, no ID where the marker is missing, and no ID where the cut
+// is not one visible token.
 #include <QTest>
 
 #include "queue/friendid.h"
@@ -26,7 +27,6 @@ void TestFriendId::extract_data() {
     QTest::newRow("first occurrence") << "a?friendid=1&b=friendid=2" << m << 8 << true << "1&b=friendid=2";
     QTest::newRow("real profile link")
         << "http://127.0.0.1:8080/net/profile?friendid=111" << m << 8 << true << "111";
-    QTest::newRow("marker at the end: empty id") << "x?friendid=" << m << 8 << true << "";
     QTest::newRow("offset beyond the text") << "x?friendid=1" << m << 20 << false << "";
     QTest::newRow("largest offset") << "x?friendid=1" << m << 32767 << false << "";
     QTest::newRow("negative offset reaches back")
@@ -51,8 +51,39 @@ void TestFriendId::extract_data() {
 
     const QString big(1 << 20, u'a');
     QTest::newRow("1 MB text, marker at the end") << big + "friendid=42" << m << 8 << true << "42";
-    QTest::newRow("1 MB text, marker at the start") << "friendid=" + big << m << 8 << true << big;
+    QTest::newRow("1 MB text, marker at the start") << "friendid=" + big << m << 8 << false << "";
     QTest::newRow("1 MB text without marker") << big << m << 8 << false << "";
+
+    // What is cut must be one visible token to be an ID.
+    const QString p = QStringLiteral("x?friendid=");
+    const QString id64(64, u'7');
+    QTest::newRow("marker at the end: empty") << p << m << 8 << false << "";
+    QTest::newRow("64 characters") << p + id64 << m << 8 << true << id64;
+    QTest::newRow("65 characters") << p + id64 + "7" << m << 8 << false << "";
+    // Characters beyond the 16-bit range count once.
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("64 characters, two UTF-16 units each")
+        << p + emoji.repeated(64) << m << 8 << true << emoji.repeated(64);
+    QTest::newRow("65 characters, two UTF-16 units each") << p + emoji.repeated(65) << m << 8 << false << "";
+    QTest::newRow("non-ASCII letters") << p + "Zoë_東京" << m << 8 << true << "Zoë_東京";
+    QTest::newRow("fragment") << p + "123#top" << m << 8 << false << "";
+    QTest::newRow("only a fragment mark") << p + "#" << m << 8 << false << "";
+    struct Bad {
+        const char *name;
+        char16_t code;
+    };
+    for (const Bad &bad :
+         {Bad{"space", u' '}, Bad{"tab", u'\t'}, Bad{"line feed", u'\n'}, Bad{"carriage return", u'\r'},
+          Bad{"no-break space", u'\u00A0'}, Bad{"ideographic space", u'\u3000'},
+          Bad{"line separator", u'\u2028'}, Bad{"NUL", u'\0'}, Bad{"escape", u'\x1B'}, Bad{"delete", u'\x7F'},
+          Bad{"C1 control", u'\u0085'}, Bad{"left-to-right mark", u'\u200E'},
+          Bad{"right-to-left mark", u'\u200F'}, Bad{"left-to-right embedding", u'\u202A'},
+          Bad{"right-to-left override", u'\u202E'}, Bad{"left-to-right isolate", u'\u2066'},
+          Bad{"pop directional isolate", u'\u2069'}, Bad{"arabic letter mark", u'\u061C'}}) {
+        const QString c(QChar(bad.code));
+        QTest::addRow("%s inside", bad.name) << p + "12" + c + "34" << m << 8 << false << "";
+        QTest::addRow("%s at the end", bad.name) << p + "1234" + c << m << 8 << false << "";
+    }
 }
 
 void TestFriendId::extract() {
