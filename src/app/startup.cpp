@@ -6,11 +6,10 @@
 
 #include "app/vtpro3.h"
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 namespace {
-
-const QString kStartup = QStringLiteral("Startup");
 
 // Ends the startup sequence; the message box follows.
 struct StartupFailure {};
@@ -19,11 +18,8 @@ struct StartupFailure {};
 
 void VTPro3::Form_Load() {
     // A stored value reads as a number, written back as decimal text ("" -> "0").
-    auto stored = [this](const char *key) {
-        const QString text = m_platform.store
-                                 ? m_platform.store->getSetting(appName(), kStartup, QString::fromLatin1(key))
-                                 : QString();
-        return numberText(lenientNumber(text));
+    auto stored = [this](const settingkeys::Key &key) {
+        return numberText(lenientNumber(storedSetting(key)));
     };
     // A stored list index outside its list, or one that overflows, selects the
     // first entry, as on a first run.
@@ -48,14 +44,14 @@ void VTPro3::Form_Load() {
         wbBro2->Navigate(txtURL2->text());
         wbBro2->setSilent(true);
 
-        nbrValue = stored("nbrVar");
+        nbrValue = stored(settingkeys::nbrVar);
         txtNmbr->setText(nbrValue);
 
         twips::setHeight(wbBro1, 9360);
 
-        sizeValue = stored("SizeVar");
-        fontValue = stored("FontVar");
-        colorValue = stored("ColorVar");
+        sizeValue = stored(settingkeys::SizeVar);
+        fontValue = stored(settingkeys::FontVar);
+        colorValue = stored(settingkeys::ColorVar);
 
         txtH->setText(sizeValue + QStringLiteral(" : ") + fontValue + QStringLiteral(" : ") + colorValue);
 

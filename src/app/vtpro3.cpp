@@ -12,6 +12,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/layout_rules.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 // The resources live in the static library; they are registered explicitly.
@@ -32,13 +33,10 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
     setWindowTitle(layout::caption(false));
     setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
 
-    publisherUrl = configSetting(QStringLiteral("PublisherUrl"), QStringLiteral("https://vantrel.example"));
+    publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 =
-        configSetting(QStringLiteral("AccessCodeSha256"),
-                      QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14"))
-            .toLower();
+    accessCodeSha256 = configSetting(settingkeys::AccessCodeSha256).toLower();
 
     // Every control uses the standard 8-point dialog font (lblText sets its own).
     QFont dialogFont = font();
@@ -57,14 +55,16 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
 VTPro3::~VTPro3() = default;
 
 QString VTPro3::appName() const {
-    return m_platform.programFolder + QStringLiteral("\\RegistrySettings");
+    return settingkeys::appNameFor(m_platform.programFolder);
 }
 
-QString VTPro3::configSetting(const QString &key, const QString &fallback) const {
-    if (!m_platform.store)
-        return fallback;
-    const QString v = m_platform.store->getSetting(appName(), QStringLiteral("Config"), key);
-    return v.isEmpty() ? fallback : v;
+QString VTPro3::storedSetting(const settingkeys::Key &key) const {
+    return m_platform.store->getSetting(appName(), key.section, key.name);
+}
+
+QString VTPro3::configSetting(const settingkeys::Key &key) const {
+    const QString v = storedSetting(key);
+    return v.isEmpty() ? QString(key.fallback) : v;
 }
 
 double VTPro3::windowWidthTwips() const {

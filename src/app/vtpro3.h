@@ -22,6 +22,9 @@ class QTimer;
 namespace layout {
 enum class Band : int;
 }
+namespace settingkeys {
+struct Key;
+}
 
 class VTPro3 : public QMainWindow {
     Q_OBJECT
@@ -197,7 +200,10 @@ private:
     void connectEvents();
     void setTabOrder();
     void placeOnScreen();
-    QString configSetting(const QString &key, const QString &fallback) const;
+    // A key's text in the store under the program's application name; empty when missing.
+    QString storedSetting(const settingkeys::Key &key) const;
+    // A configuration key's text, or its default where the store has none.
+    QString configSetting(const settingkeys::Key &key) const;
 
     // browser/: drag-to-move
     void beginDrag(QPushButton *button, int mouseButton);

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "app/vtpro3.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 namespace {
@@ -91,7 +92,7 @@ void VTPro3::createControls() {
     form->setObjectName(QStringLiteral("form"));
     setCentralWidget(form);
 
-    const QString home = configSetting(QStringLiteral("HomeUrl"), QStringLiteral("https://myspace.com"));
+    const QString home = configSetting(settingkeys::HomeUrl);
     const QString movies = publisherUrl + QStringLiteral("/flashmovs/");
     auto movie = [&](const char *name, const char *file, bool play, const char *scale, double l, double t,
                      double w, double h, int tab) {

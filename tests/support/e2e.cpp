@@ -10,9 +10,10 @@
 RealWindowFixture::RealWindowFixture(const QString &publisherUrl, const QString &homeUrl) {
     store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("config/Vantrel/registry.ini")));
     programFolder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("program")));
-    const QString app = programFolder + QStringLiteral("\\RegistrySettings");
-    store->saveSetting(app, QStringLiteral("Config"), QStringLiteral("PublisherUrl"), publisherUrl);
-    store->saveSetting(app, QStringLiteral("Config"), QStringLiteral("HomeUrl"),
+    const QString app = settingkeys::appNameFor(programFolder);
+    using settingkeys::HomeUrl, settingkeys::PublisherUrl;
+    store->saveSetting(app, PublisherUrl.section, PublisherUrl.name, publisherUrl);
+    store->saveSetting(app, HomeUrl.section, HomeUrl.name,
                        homeUrl.isEmpty() ? publisherUrl + QStringLiteral("/net/home") : homeUrl);
     store->sync();
     inet.connectTimeoutMs = 2000;
