@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <stdexcept>
+#include <string>
+
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
@@ -21,13 +24,28 @@ static void initResources() {
 }
 
 namespace {
+
+// Every platform piece must be there: a missing one is a programming error,
+// reported by name before any control is made.
+const Platform &complete(const Platform &p) {
+    const std::pair<bool, const char *> pieces[] = {
+        {bool(p.newBrowser), "newBrowser"}, {bool(p.newMoviePanel), "newMoviePanel"},
+        {p.store != nullptr, "store"},      {p.inet != nullptr, "inet"},
+        {p.boxes != nullptr, "boxes"},      {p.keystroke != nullptr, "keystroke"}};
+    for (const auto &[present, name] : pieces)
+        if (!present)
+            throw std::invalid_argument(std::string("VTPro3: the platform has no ") + name);
+    return p;
+}
+
 // The size that a minimised window reports, in pixels: the width of its icon
 // title, far below the width at which the usage clock pauses.
 constexpr int kMinimisedWidthPx = 160;
 constexpr int kMinimisedHeightPx = 31;
 }  // namespace
 
-VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform) {
+VTPro3::VTPro3(const Platform &platform, QWidget *parent)
+    : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
     setObjectName(QStringLiteral("VTPro3"));
     setWindowTitle(layout::caption(false));

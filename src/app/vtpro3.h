@@ -29,6 +29,8 @@ struct Key;
 class VTPro3 : public QMainWindow {
     Q_OBJECT
 public:
+    // Every piece of the platform must be given: a missing one throws
+    // std::invalid_argument naming it.
     explicit VTPro3(const Platform &platform, QWidget *parent = nullptr);
     ~VTPro3() override;
 

@@ -100,15 +100,14 @@ void VTPro3::createControls() {
         s.Movie = movies + QString::fromLatin1(file);
         s.Play = play;
         s.Scale = QString::fromLatin1(scale);
-        MoviePanel *p =
-            m_platform.newMoviePanel ? m_platform.newMoviePanel(s, form) : new MoviePanel(s, form);
+        MoviePanel *p = m_platform.newMoviePanel(s, form);
         design(p, name, l, t, w, h, tab);
         p->setAccessibleName(QStringLiteral("Movie"));
         return p;
     };
     auto browser = [&](const char *name, double l, double t, double w, double h, int tab,
                        const QString &readerName) {
-        WebBrowser *b = m_platform.newBrowser ? m_platform.newBrowser(form) : new WebEngineBrowser(form);
+        WebBrowser *b = m_platform.newBrowser(form);
         design(b, name, l, t, w, h, tab);
         b->setAccessibleName(readerName);
         return b;
