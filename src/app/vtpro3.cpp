@@ -109,12 +109,9 @@ bool VTPro3::setListIndex(QComboBox *combo, int index) {
     combo->setCurrentIndex(index);
     if (index == -1)
         combo->setEditText(QString());
-    if (combo == cboFont)
-        cboFont_Click();
-    else if (combo == cboColor)
-        cboColor_Click();
-    else if (combo == cboSize)
-        cboSize_Click();
+    for (const auto &[box, click] : m_comboClicks)
+        if (box == combo)
+            (this->*click)();
     return true;
 }
 
@@ -156,9 +153,8 @@ void VTPro3::connectEvents() {
     connect(cmdCopy, &QPushButton::clicked, this, &VTPro3::cmdCopy_Click);
 
     // A pick from the list (mouse or arrow keys) is a click; typing is not.
-    connect(cboFont, &QComboBox::activated, this, [this](int) { cboFont_Click(); });
-    connect(cboColor, &QComboBox::activated, this, [this](int) { cboColor_Click(); });
-    connect(cboSize, &QComboBox::activated, this, [this](int) { cboSize_Click(); });
+    for (const auto &[box, click] : m_comboClicks)
+        connect(box, &QComboBox::activated, this, [this, click = click](int) { (this->*click)(); });
 
     connect(wbBro1, &WebBrowser::StatusTextChange, this, &VTPro3::wbBro1_StatusTextChange);
     connect(wbBro1, &WebBrowser::DownloadBegin, this, &VTPro3::wbBro1_DownloadBegin);

@@ -3,7 +3,6 @@
 // function named after its control and event, defined in the file of the
 // subsystem that owns it (app/, queue/, browser/, styling/, movies/).
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -19,9 +18,6 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-namespace layout {
-enum class Band : int;
-}
 namespace settingkeys {
 struct Key;
 }
@@ -224,13 +220,27 @@ private:
     bool isAccessCode(const QString &text) const;
     void goBack(int steps);
 
-    // styling/, layout, movies/ and drag helpers
-    QWidget *bandControl(layout::Band band) const;
-    class DragWatcher;  // watches the eight buttons and the window's surface
+    // Control groups, each listed once in control creation.
+    using ClickHandler = void (VTPro3::*)();
+    using MouseDownHandler = void (VTPro3::*)(int button, int shift, double x, double y);
+    struct Draggable {
+        QPushButton *button;
+        MouseDownHandler mouseDown;
+    };
+    struct BandPlace {
+        QWidget *control;
+        double offset;  // from the main browser's lower edge
+    };
+    QList<Draggable> m_draggable;     // the eight buttons that can be dragged
+    QList<QWidget *> m_toolViewBand;  // shown and hidden by the tool view, in this order
+    QList<BandPlace> m_bandPlaces;    // the same band as the layout table places it
+    QList<QWidget *> m_templatePanel;
+    QList<std::pair<QComboBox *, ClickHandler>> m_comboClicks;  // the composer's three combo boxes
+
+    // layout: the band beneath the main browser, at its offsets from the browser's lower edge
+    void placeBand();
+    class DragWatcher;  // watches the buttons that can be dragged and the window's surface
     DragWatcher *m_dragWatcher = nullptr;
-    QPointer<QPushButton> m_dragCandidate;  // pressed; becomes a drag once moved far enough
-    QPointF m_dragPressGlobal;
-    void runDrag(QPushButton *button);
     void dropControl(QWidget *source, double x, double y);
 
     Platform m_platform;
