@@ -219,6 +219,7 @@ private:
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
     void goBack(int steps);
+    void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
 
     // Control groups, each listed once in control creation.
     using ClickHandler = void (VTPro3::*)();
