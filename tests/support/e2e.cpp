@@ -27,9 +27,11 @@ RealWindowFixture::~RealWindowFixture() {
 VTPro3 *RealWindowFixture::start() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
     p.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+    if (newMoviePanel)
+        p.newMoviePanel = newMoviePanel;
     m_window = std::make_unique<VTPro3>(p);
     window = m_window.get();
-    QSignalSpy loaded(window->wbBro1, &WebBrowser::DownloadComplete);
+    QSignalSpy loaded(main(), &WebBrowser::DownloadComplete);
     window->Form_Load();
     window->show();
     window->activateWindow();
@@ -50,10 +52,10 @@ VTPro3 *RealWindowFixture::start() {
 }
 
 WebEngineBrowser *RealWindowFixture::main() const {
-    return static_cast<WebEngineBrowser *>(window->wbBro1);
+    return find<WebEngineBrowser>(QStringLiteral("wbBro1"));
 }
 WebEngineBrowser *RealWindowFixture::small() const {
-    return static_cast<WebEngineBrowser *>(window->wbBro2);
+    return find<WebEngineBrowser>(QStringLiteral("wbBro2"));
 }
 
 QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs) {
