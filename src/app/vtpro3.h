@@ -1,7 +1,9 @@
 #pragma once
 // The main window. Its controls are its data; every behaviour is a member
 // function named after its control and event, defined in the file of the
-// subsystem that owns it (app/, queue/, browser/, styling/, movies/).
+// subsystem that owns it (app/, queue/, browser/, styling/, movies/). All of it
+// is the window's own: from outside there is the construction, the startup and
+// what QMainWindow offers; the controls are found by their object names.
 #include <QMainWindow>
 #include <QString>
 #include <optional>
@@ -30,6 +32,74 @@ public:
     explicit VTPro3(const Platform &platform, QWidget *parent = nullptr);
     ~VTPro3() override;
 
+    // Startup: the stored settings and the seven remote settings; the window is
+    // shown after it returns.
+    void Form_Load();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // ---- Window and lifecycle (app/) ----
+    void Form_Unload(qint16 &cancel);
+    void Form_Resize();
+    void Timer1_Timer();
+
+    // ---- Friend queue and speed actions (queue/) ----
+    void wbBro1_StatusTextChange(const QString &text);
+    void mnuNumbers_Click();
+    void cmdAddOne_Click();
+    void mnuSAdd_Click();
+    void mnuSCom_Click();
+    void mnuSMsg_Click();
+    void mnuAddFriend_Click();
+    void mnuComment_Click();
+    void mnuMessage_Click();
+    void cmdCls_Click();
+    void cmdExp2_Click();
+
+    // ---- Browser panel (browser/) ----
+    void cmdGo_Click();
+    void txtUrl_KeyPress(int &keyAscii);
+    void cmdHome_Click();
+    void cmdGoogle_Click();
+    void cmdOne_Click();
+    void cmdTwo_Click();
+    void cmdThree_Click();
+    void cmdFour_Click();
+    void cmdForward_Click();
+    void cmdRefresh_Click();
+    void cmdStop_Click();
+    void cmdGo2_Click();
+    void txtURL2_KeyPress(int &keyAscii);
+    void wbBro1_DownloadBegin();
+    void wbBro1_DownloadComplete();
+    void Form_DragDrop(QWidget *source, double x, double y);
+    void wbBro1_DragDrop(QWidget *source, double x, double y);
+    void cmdOne_MouseDown(int button, int shift, double x, double y);
+    void cmdTwo_MouseDown(int button, int shift, double x, double y);
+    void cmdThree_MouseDown(int button, int shift, double x, double y);
+    void cmdFour_MouseDown(int button, int shift, double x, double y);
+    void cmdForward_MouseDown(int button, int shift, double x, double y);
+    void cmdRefresh_MouseDown(int button, int shift, double x, double y);
+    void cmdStop_MouseDown(int button, int shift, double x, double y);
+    void cmdAddOne_MouseDown(int button, int shift, double x, double y);
+
+    // ---- Comment styling (styling/) ----
+    void cboFont_Click();
+    void cboColor_Click();
+    void cboSize_Click();
+    void cmdCopy_Click();
+
+    // ---- Movies and tool view (movies/) ----
+    void Timer2_Timer();
+    void mnuVTTool_Click();
+
+private:
     // ---- Controls (design-time values in app/vtpro3_create.cpp) ----
     QWidget *form = nullptr;  // the client area below the menu bar
 
@@ -120,11 +190,6 @@ public:
     QString accessCodeSha256;
     QString appName() const;  // the program's folder followed by "\RegistrySettings"
 
-    // ---- Window and lifecycle (app/) ----
-    void Form_Load();
-    void Form_Unload(qint16 &cancel);
-    void Form_Resize();
-    void Timer1_Timer();
     // The window's outer size in twips, frame and menu bar included; a minimised
     // window reports the small size of its icon.
     double windowWidthTwips() const;
@@ -135,64 +200,6 @@ public:
     bool setListIndex(QComboBox *combo, int index);
     int listIndex(const QComboBox *combo) const;
 
-    // ---- Friend queue and speed actions (queue/) ----
-    void wbBro1_StatusTextChange(const QString &text);
-    void mnuNumbers_Click();
-    void cmdAddOne_Click();
-    void mnuSAdd_Click();
-    void mnuSCom_Click();
-    void mnuSMsg_Click();
-    void mnuAddFriend_Click();
-    void mnuComment_Click();
-    void mnuMessage_Click();
-    void cmdCls_Click();
-    void cmdExp2_Click();
-
-    // ---- Browser panel (browser/) ----
-    void cmdGo_Click();
-    void txtUrl_KeyPress(int &keyAscii);
-    void cmdHome_Click();
-    void cmdGoogle_Click();
-    void cmdOne_Click();
-    void cmdTwo_Click();
-    void cmdThree_Click();
-    void cmdFour_Click();
-    void cmdForward_Click();
-    void cmdRefresh_Click();
-    void cmdStop_Click();
-    void cmdGo2_Click();
-    void txtURL2_KeyPress(int &keyAscii);
-    void wbBro1_DownloadBegin();
-    void wbBro1_DownloadComplete();
-    void Form_DragDrop(QWidget *source, double x, double y);
-    void wbBro1_DragDrop(QWidget *source, double x, double y);
-    void cmdOne_MouseDown(int button, int shift, double x, double y);
-    void cmdTwo_MouseDown(int button, int shift, double x, double y);
-    void cmdThree_MouseDown(int button, int shift, double x, double y);
-    void cmdFour_MouseDown(int button, int shift, double x, double y);
-    void cmdForward_MouseDown(int button, int shift, double x, double y);
-    void cmdRefresh_MouseDown(int button, int shift, double x, double y);
-    void cmdStop_MouseDown(int button, int shift, double x, double y);
-    void cmdAddOne_MouseDown(int button, int shift, double x, double y);
-
-    // ---- Comment styling (styling/) ----
-    void cboFont_Click();
-    void cboColor_Click();
-    void cboSize_Click();
-    void cmdCopy_Click();
-
-    // ---- Movies and tool view (movies/) ----
-    void Timer2_Timer();
-    void mnuVTTool_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void createControls();
     void createMenus();
     void connectEvents();
