@@ -112,8 +112,7 @@ QString WindowTest::text(const QString &name) const {
         return button->text();
     if (auto *label = qobject_cast<QLabel *>(control))
         return label->text();
-    QTest::qFail(qPrintable(name + QStringLiteral(" shows no text")), __FILE__, __LINE__);
-    return {};
+    return {};  // a movie panel, a browser, a list or a frame shows no text of its own
 }
 
 void WindowTest::revealTemplatePanel() {

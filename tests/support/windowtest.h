@@ -40,7 +40,8 @@ protected:
     // The template panel, revealed as its user does: the access code typed into
     // the address box and Go clicked.
     void revealTemplatePanel();
-    // What a control shows: a box's or combo box's text, a button's or label's caption.
+    // What a control shows: a box's or combo box's text, a button's or label's
+    // caption; empty for the other controls.
     QString text(const QString &name) const;
     // A timer's interval passes `times` times (the test stands in for the clock).
     void tick(const QString &timer, int times = 1) const { tickTimer(w, timer, times); }

@@ -26,17 +26,6 @@ class TestInventory : public WindowTest {
         w = fx->make(false);
     }
 
-    static QString textOf(QWidget *c) {
-        if (auto *b = qobject_cast<QPushButton *>(c))
-            return b->text();
-        if (auto *l = qobject_cast<QLabel *>(c))
-            return l->text();
-        if (auto *e = qobject_cast<QLineEdit *>(c))
-            return e->text();
-        if (auto *cb = qobject_cast<QComboBox *>(c))
-            return cb->currentText();
-        return {};
-    }
     static QString kindOf(QWidget *c) {
         if (qobject_cast<QPushButton *>(c))
             return QStringLiteral("button");
@@ -139,7 +128,7 @@ private slots:
         QFETCH(QString, parent);
         QCOMPARE(c->parentWidget()->objectName(), parent);
         QFETCH(QString, text);
-        QCOMPARE(textOf(c), text);
+        QCOMPARE(this->text(name), text);
         QFETCH(QString, tip);
         QCOMPARE(c->toolTip(), tip);
         QFETCH(QRectF, rect);
