@@ -2,6 +2,7 @@
 // from the real main browser (tab index 0): the address box, Go, Back x1.
 #include <QApplication>
 #include <QWebEngineView>
+#include <QWidget>
 
 #include "endtoendtest.h"
 
@@ -17,15 +18,13 @@ private slots:
         QWidget *page = fx->main()->view()->focusProxy();
         QTRY_VERIFY(page && page->hasFocus());
 
+        auto focused = [] {
+            const QWidget *f = QApplication::focusWidget();
+            return f ? f->objectName() : QString();
+        };
         for (const char *next : {"txtUrl", "cmdGo", "cmdOne"}) {
             QVERIFY(xdo::key(QStringLiteral("Tab")));
-            QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() == find(QString::fromLatin1(next)),
-                                      qPrintable(QStringLiteral("%1 expected, focus in %2")
-                                                     .arg(QLatin1String(next),
-                                                          QApplication::focusWidget()
-                                                              ? QApplication::focusWidget()->objectName()
-                                                              : QStringLiteral("nothing"))),
-                                      5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focused(), QString::fromLatin1(next), 5000);
         }
     }
 };
