@@ -11,30 +11,10 @@
 #include "app/vtpro3.h"
 #include "core/twips.h"
 
-QWidget *VTPro3::bandControl(layout::Band band) const {
-    switch (band) {
-        case layout::Band::swfTwo:
-            return swfTwo;
-        case layout::Band::lblFF:
-            return lblFF;
-        case layout::Band::cboFont:
-            return cboFont;
-        case layout::Band::cboColor:
-            return cboColor;
-        case layout::Band::cboSize:
-            return cboSize;
-        case layout::Band::cmdCopy:
-            return cmdCopy;
-        case layout::Band::lblText:
-            return lblText;
-        case layout::Band::cmdGo2:
-            return cmdGo2;
-        case layout::Band::txtURL2:
-            return txtURL2;
-        case layout::Band::wbBro2:
-            return wbBro2;
-    }
-    return nullptr;
+void VTPro3::placeBand() {
+    const double lower = layout::lowerEdge(twips::height(wbBro1));
+    for (const BandPlace &place : m_bandPlaces)
+        twips::setTop(place.control, lower + place.offset);
 }
 
 void VTPro3::Form_Resize() {
@@ -45,9 +25,7 @@ void VTPro3::Form_Resize() {
     twips::setHeight(wbBro1, layout::mainBrowserHeight(windowHeightTwips(), mnuVTTool->isChecked()));
 
     // The band is placed whether it is shown or not.
-    const double lower = layout::lowerEdge(twips::height(wbBro1));
-    for (const layout::BandRow &row : layout::kBand)
-        twips::setTop(bandControl(row.control), lower + row.offset);
+    placeBand();
 
     twips::setWidth(wbBro2, layout::smallBrowserWidth(windowWidthTwips()));
     twips::setWidth(swfFive, windowWidthTwips());

@@ -12,35 +12,22 @@ inline constexpr double kMainBrowserTop = 1080;
 // A window narrower than this (a minimised one is) pauses the usage clock.
 inline constexpr double kPauseWidth = 4000;
 
-enum class Band : int {
-    swfTwo,
-    lblFF,
-    cboFont,
-    cboColor,
-    cboSize,
-    cmdCopy,
-    lblText,
-    cmdGo2,
-    txtURL2,
-    wbBro2
-};
-
 struct BandRow {
-    Band control;
-    double offset;  // from the main browser's lower edge
+    const char *control;  // the control's inventory name
+    double offset;        // from the main browser's lower edge
 };
 // In the order the controls are placed.
 inline constexpr std::array<BandRow, 10> kBand{{
-    {Band::swfTwo, 120},
-    {Band::lblFF, 1200},
-    {Band::cboFont, 1200},
-    {Band::cboColor, 1200},
-    {Band::cboSize, 1200},
-    {Band::cmdCopy, 1200},
-    {Band::lblText, 1560},
-    {Band::cmdGo2, 2400},
-    {Band::txtURL2, 2760},
-    {Band::wbBro2, 0},
+    {"swfTwo", 120},
+    {"lblFF", 1200},
+    {"cboFont", 1200},
+    {"cboColor", 1200},
+    {"cboSize", 1200},
+    {"cmdCopy", 1200},
+    {"lblText", 1560},
+    {"cmdGo2", 2400},
+    {"txtURL2", 2760},
+    {"wbBro2", 0},
 }};
 
 inline constexpr double mainBrowserWidth(double windowWidth) {

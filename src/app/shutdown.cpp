@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "app/vtpro3.h"
+#include "core/settingkeys.h"
 
 void VTPro3::Form_Unload(qint16 &cancel) {
     if (queueCount().value_or(0) > 0) {
@@ -22,14 +23,12 @@ void VTPro3::Form_Unload(qint16 &cancel) {
     fontValue = QString::number(listIndex(cboFont));
     colorValue = QString::number(listIndex(cboColor));
 
-    if (!m_platform.store)
-        return;
-    const QString app = appName();
-    const QString section = QStringLiteral("Startup");
-    m_platform.store->saveSetting(app, section, QStringLiteral("SizeVar"), sizeValue);
-    m_platform.store->saveSetting(app, section, QStringLiteral("FontVar"), fontValue);
-    m_platform.store->saveSetting(app, section, QStringLiteral("ColorVar"), colorValue);
-    m_platform.store->saveSetting(app, section, QStringLiteral("nbrVar"), nbrValue);
+    const std::pair<const settingkeys::Key &, const QString &> saved[] = {{settingkeys::SizeVar, sizeValue},
+                                                                          {settingkeys::FontVar, fontValue},
+                                                                          {settingkeys::ColorVar, colorValue},
+                                                                          {settingkeys::nbrVar, nbrValue}};
+    for (const auto &[key, value] : saved)
+        m_platform.store->saveSetting(appName(), key.section, key.name, value);
     if (!m_platform.store->sync())
         m_platform.boxes->show(this, QStringLiteral("VTPro3"),
                                QStringLiteral("Vantrel Pro settings could not be saved."),

@@ -8,11 +8,10 @@
 
 #include "app/vtpro3.h"
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 namespace {
-
-const QString kStartup = QStringLiteral("Startup");
 
 // One remote setting: its path on the publisher's server and what takes its
 // text. A receiver returns false when the text doesn't fit it.
@@ -25,8 +24,6 @@ struct RemoteSetting {
 // order of the table. The first fetch or receiver that fails ends it (false);
 // the receivers after it are left as they were.
 bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vector<RemoteSetting> &table) {
-    if (!inet)
-        return false;
     QStringList addresses;
     for (const RemoteSetting &setting : table)
         addresses << publisherUrl + QString::fromLatin1(setting.path);
@@ -38,11 +35,8 @@ bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vec
 
 void VTPro3::Form_Load() {
     // A stored value reads as a number, written back as decimal text ("" -> "0").
-    auto stored = [this](const char *key) {
-        const QString text = m_platform.store
-                                 ? m_platform.store->getSetting(appName(), kStartup, QString::fromLatin1(key))
-                                 : QString();
-        return numberText(lenientNumber(text));
+    auto stored = [this](const settingkeys::Key &key) {
+        return numberText(lenientNumber(storedSetting(key)));
     };
     // A stored list index outside its list, or one that overflows, selects the
     // first entry, as on a first run.
@@ -58,14 +52,14 @@ void VTPro3::Form_Load() {
     wbBro2->Navigate(txtURL2->text());
     wbBro2->setSilent(true);
 
-    nbrValue = stored("nbrVar");
+    nbrValue = stored(settingkeys::nbrVar);
     txtNmbr->setText(nbrValue);
 
     twips::setHeight(wbBro1, 9360);
 
-    sizeValue = stored("SizeVar");
-    fontValue = stored("FontVar");
-    colorValue = stored("ColorVar");
+    sizeValue = stored(settingkeys::SizeVar);
+    fontValue = stored(settingkeys::FontVar);
+    colorValue = stored(settingkeys::ColorVar);
 
     txtH->setText(sizeValue + QStringLiteral(" : ") + fontValue + QStringLiteral(" : ") + colorValue);
 

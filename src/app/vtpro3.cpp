@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <stdexcept>
+#include <string>
+
 #include "app/layout_rules.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 // The resources live in the static library; they are registered explicitly.
@@ -20,25 +24,37 @@ static void initResources() {
 }
 
 namespace {
+
+// Every platform piece must be there: a missing one is a programming error,
+// reported by name before any control is made.
+const Platform &complete(const Platform &p) {
+    const std::pair<bool, const char *> pieces[] = {
+        {bool(p.newBrowser), "newBrowser"}, {bool(p.newMoviePanel), "newMoviePanel"},
+        {p.store != nullptr, "store"},      {p.inet != nullptr, "inet"},
+        {p.boxes != nullptr, "boxes"},      {p.keystroke != nullptr, "keystroke"}};
+    for (const auto &[present, name] : pieces)
+        if (!present)
+            throw std::invalid_argument(std::string("VTPro3: the platform has no ") + name);
+    return p;
+}
+
 // The size that a minimised window reports, in pixels: the width of its icon
 // title, far below the width at which the usage clock pauses.
 constexpr int kMinimisedWidthPx = 160;
 constexpr int kMinimisedHeightPx = 31;
 }  // namespace
 
-VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform) {
+VTPro3::VTPro3(const Platform &platform, QWidget *parent)
+    : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
     setObjectName(QStringLiteral("VTPro3"));
     setWindowTitle(layout::caption(false));
     setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
 
-    publisherUrl = configSetting(QStringLiteral("PublisherUrl"), QStringLiteral("https://vantrel.example"));
+    publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 =
-        configSetting(QStringLiteral("AccessCodeSha256"),
-                      QStringLiteral("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14"))
-            .toLower();
+    accessCodeSha256 = configSetting(settingkeys::AccessCodeSha256).toLower();
 
     // Every control uses the window's dialog font (lblText sets its own). The
     // controls keep their designed rectangles, so the font is one whose captions
@@ -62,14 +78,16 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent) : QMainWindow(parent),
 VTPro3::~VTPro3() = default;
 
 QString VTPro3::appName() const {
-    return m_platform.programFolder + QStringLiteral("\\RegistrySettings");
+    return settingkeys::appNameFor(m_platform.programFolder);
 }
 
-QString VTPro3::configSetting(const QString &key, const QString &fallback) const {
-    if (!m_platform.store)
-        return fallback;
-    const QString v = m_platform.store->getSetting(appName(), QStringLiteral("Config"), key);
-    return v.isEmpty() ? fallback : v;
+QString VTPro3::storedSetting(const settingkeys::Key &key) const {
+    return m_platform.store->getSetting(appName(), key.section, key.name);
+}
+
+QString VTPro3::configSetting(const settingkeys::Key &key) const {
+    const QString v = storedSetting(key);
+    return v.isEmpty() ? QString(key.fallback) : v;
 }
 
 double VTPro3::windowWidthTwips() const {
@@ -96,12 +114,9 @@ bool VTPro3::setListIndex(QComboBox *combo, int index) {
     combo->setCurrentIndex(index);
     if (index == -1)
         combo->setEditText(QString());
-    if (combo == cboFont)
-        cboFont_Click();
-    else if (combo == cboColor)
-        cboColor_Click();
-    else if (combo == cboSize)
-        cboSize_Click();
+    for (const auto &[box, click] : m_comboClicks)
+        if (box == combo)
+            (this->*click)();
     return true;
 }
 
@@ -143,9 +158,8 @@ void VTPro3::connectEvents() {
     connect(cmdCopy, &QPushButton::clicked, this, &VTPro3::cmdCopy_Click);
 
     // A pick from the list (mouse or arrow keys) is a click; typing is not.
-    connect(cboFont, &QComboBox::activated, this, [this](int) { cboFont_Click(); });
-    connect(cboColor, &QComboBox::activated, this, [this](int) { cboColor_Click(); });
-    connect(cboSize, &QComboBox::activated, this, [this](int) { cboSize_Click(); });
+    for (const auto &[box, click] : m_comboClicks)
+        connect(box, &QComboBox::activated, this, [this, click = click](int) { (this->*click)(); });
 
     connect(wbBro1, &WebBrowser::StatusTextChange, this, &VTPro3::wbBro1_StatusTextChange);
     connect(wbBro1, &WebBrowser::DownloadBegin, this, &VTPro3::wbBro1_DownloadBegin);

@@ -1,9 +1,10 @@
 #pragma once
 // The main window. Its controls are its data; every behaviour is a member
 // function named after its control and event, defined in the file of the
-// subsystem that owns it (app/, queue/, browser/, styling/, movies/).
+// subsystem that owns it (app/, queue/, browser/, styling/, movies/). All of it
+// is the window's own: from outside there is the construction, the startup and
+// what QMainWindow offers; the controls are found by their object names.
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -19,16 +20,86 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-namespace layout {
-enum class Band : int;
+namespace settingkeys {
+struct Key;
 }
 
 class VTPro3 : public QMainWindow {
     Q_OBJECT
 public:
+    // Every piece of the platform must be given: a missing one throws
+    // std::invalid_argument naming it.
     explicit VTPro3(const Platform &platform, QWidget *parent = nullptr);
     ~VTPro3() override;
 
+    // Startup: the stored settings and the seven remote settings; the window is
+    // shown after it returns.
+    void Form_Load();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // ---- Window and lifecycle (app/) ----
+    void Form_Unload(qint16 &cancel);
+    void Form_Resize();
+    void Timer1_Timer();
+
+    // ---- Friend queue and speed actions (queue/) ----
+    void wbBro1_StatusTextChange(const QString &text);
+    void mnuNumbers_Click();
+    void cmdAddOne_Click();
+    void mnuSAdd_Click();
+    void mnuSCom_Click();
+    void mnuSMsg_Click();
+    void mnuAddFriend_Click();
+    void mnuComment_Click();
+    void mnuMessage_Click();
+    void cmdCls_Click();
+    void cmdExp2_Click();
+
+    // ---- Browser panel (browser/) ----
+    void cmdGo_Click();
+    void txtUrl_KeyPress(int &keyAscii);
+    void cmdHome_Click();
+    void cmdGoogle_Click();
+    void cmdOne_Click();
+    void cmdTwo_Click();
+    void cmdThree_Click();
+    void cmdFour_Click();
+    void cmdForward_Click();
+    void cmdRefresh_Click();
+    void cmdStop_Click();
+    void cmdGo2_Click();
+    void txtURL2_KeyPress(int &keyAscii);
+    void wbBro1_DownloadBegin();
+    void wbBro1_DownloadComplete();
+    void Form_DragDrop(QWidget *source, double x, double y);
+    void wbBro1_DragDrop(QWidget *source, double x, double y);
+    void cmdOne_MouseDown(int button, int shift, double x, double y);
+    void cmdTwo_MouseDown(int button, int shift, double x, double y);
+    void cmdThree_MouseDown(int button, int shift, double x, double y);
+    void cmdFour_MouseDown(int button, int shift, double x, double y);
+    void cmdForward_MouseDown(int button, int shift, double x, double y);
+    void cmdRefresh_MouseDown(int button, int shift, double x, double y);
+    void cmdStop_MouseDown(int button, int shift, double x, double y);
+    void cmdAddOne_MouseDown(int button, int shift, double x, double y);
+
+    // ---- Comment styling (styling/) ----
+    void cboFont_Click();
+    void cboColor_Click();
+    void cboSize_Click();
+    void cmdCopy_Click();
+
+    // ---- Movies and tool view (movies/) ----
+    void Timer2_Timer();
+    void mnuVTTool_Click();
+
+private:
     // ---- Controls (design-time values in app/vtpro3_create.cpp) ----
     QWidget *form = nullptr;  // the client area below the menu bar
 
@@ -119,11 +190,6 @@ public:
     QString accessCodeSha256;
     QString appName() const;  // the program's folder followed by "\RegistrySettings"
 
-    // ---- Window and lifecycle (app/) ----
-    void Form_Load();
-    void Form_Unload(qint16 &cancel);
-    void Form_Resize();
-    void Timer1_Timer();
     // The window's outer size in twips, frame and menu bar included; a minimised
     // window reports the small size of its icon.
     double windowWidthTwips() const;
@@ -134,70 +200,15 @@ public:
     bool setListIndex(QComboBox *combo, int index);
     int listIndex(const QComboBox *combo) const;
 
-    // ---- Friend queue and speed actions (queue/) ----
-    void wbBro1_StatusTextChange(const QString &text);
-    void mnuNumbers_Click();
-    void cmdAddOne_Click();
-    void mnuSAdd_Click();
-    void mnuSCom_Click();
-    void mnuSMsg_Click();
-    void mnuAddFriend_Click();
-    void mnuComment_Click();
-    void mnuMessage_Click();
-    void cmdCls_Click();
-    void cmdExp2_Click();
-
-    // ---- Browser panel (browser/) ----
-    void cmdGo_Click();
-    void txtUrl_KeyPress(int &keyAscii);
-    void cmdHome_Click();
-    void cmdGoogle_Click();
-    void cmdOne_Click();
-    void cmdTwo_Click();
-    void cmdThree_Click();
-    void cmdFour_Click();
-    void cmdForward_Click();
-    void cmdRefresh_Click();
-    void cmdStop_Click();
-    void cmdGo2_Click();
-    void txtURL2_KeyPress(int &keyAscii);
-    void wbBro1_DownloadBegin();
-    void wbBro1_DownloadComplete();
-    void Form_DragDrop(QWidget *source, double x, double y);
-    void wbBro1_DragDrop(QWidget *source, double x, double y);
-    void cmdOne_MouseDown(int button, int shift, double x, double y);
-    void cmdTwo_MouseDown(int button, int shift, double x, double y);
-    void cmdThree_MouseDown(int button, int shift, double x, double y);
-    void cmdFour_MouseDown(int button, int shift, double x, double y);
-    void cmdForward_MouseDown(int button, int shift, double x, double y);
-    void cmdRefresh_MouseDown(int button, int shift, double x, double y);
-    void cmdStop_MouseDown(int button, int shift, double x, double y);
-    void cmdAddOne_MouseDown(int button, int shift, double x, double y);
-
-    // ---- Comment styling (styling/) ----
-    void cboFont_Click();
-    void cboColor_Click();
-    void cboSize_Click();
-    void cmdCopy_Click();
-
-    // ---- Movies and tool view (movies/) ----
-    void Timer2_Timer();
-    void mnuVTTool_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void createControls();
     void createMenus();
     void connectEvents();
     void setTabOrder();
     void placeOnScreen();
-    QString configSetting(const QString &key, const QString &fallback) const;
+    // A key's text in the store under the program's application name; empty when missing.
+    QString storedSetting(const settingkeys::Key &key) const;
+    // A configuration key's text, or its default where the store has none.
+    QString configSetting(const settingkeys::Key &key) const;
 
     // browser/: drag-to-move
     void beginDrag(QPushButton *button, int mouseButton);
@@ -215,14 +226,29 @@ private:
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
     void goBack(int steps);
+    void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
 
-    // styling/, layout, movies/ and drag helpers
-    QWidget *bandControl(layout::Band band) const;
-    class DragWatcher;  // watches the eight buttons and the window's surface
+    // Control groups, each listed once in control creation.
+    using ClickHandler = void (VTPro3::*)();
+    using MouseDownHandler = void (VTPro3::*)(int button, int shift, double x, double y);
+    struct Draggable {
+        QPushButton *button;
+        MouseDownHandler mouseDown;
+    };
+    struct BandPlace {
+        QWidget *control;
+        double offset;  // from the main browser's lower edge
+    };
+    QList<Draggable> m_draggable;     // the eight buttons that can be dragged
+    QList<QWidget *> m_toolViewBand;  // shown and hidden by the tool view, in this order
+    QList<BandPlace> m_bandPlaces;    // the same band as the layout table places it
+    QList<QWidget *> m_templatePanel;
+    QList<std::pair<QComboBox *, ClickHandler>> m_comboClicks;  // the composer's three combo boxes
+
+    // layout: the band beneath the main browser, at its offsets from the browser's lower edge
+    void placeBand();
+    class DragWatcher;  // watches the buttons that can be dragged and the window's surface
     DragWatcher *m_dragWatcher = nullptr;
-    QPointer<QPushButton> m_dragCandidate;  // pressed; becomes a drag once moved far enough
-    QPointF m_dragPressGlobal;
-    void runDrag(QPushButton *button);
     void dropControl(QWidget *source, double x, double y);
 
     Platform m_platform;

@@ -11,9 +11,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
+#include "app/layout_rules.h"
 #include "app/vtpro3.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 
 namespace {
@@ -97,7 +100,7 @@ void VTPro3::createControls() {
     form->setObjectName(QStringLiteral("form"));
     setCentralWidget(form);
 
-    const QString home = configSetting(QStringLiteral("HomeUrl"), QStringLiteral("https://myspace.com"));
+    const QString home = configSetting(settingkeys::HomeUrl);
     const QString movies = publisherUrl + QStringLiteral("/flashmovs/");
     auto movie = [&](const char *name, const char *file, bool play, const char *scale, double l, double t,
                      double w, double h, int tab) {
@@ -105,15 +108,14 @@ void VTPro3::createControls() {
         s.Movie = movies + QString::fromLatin1(file);
         s.Play = play;
         s.Scale = QString::fromLatin1(scale);
-        MoviePanel *p =
-            m_platform.newMoviePanel ? m_platform.newMoviePanel(s, form) : new MoviePanel(s, form);
+        MoviePanel *p = m_platform.newMoviePanel(s, form);
         design(p, name, l, t, w, h, tab);
         p->setAccessibleName(QStringLiteral("Movie"));
         return p;
     };
     auto browser = [&](const char *name, double l, double t, double w, double h, int tab,
                        const QString &readerName) {
-        WebBrowser *b = m_platform.newBrowser ? m_platform.newBrowser(form) : new WebEngineBrowser(form);
+        WebBrowser *b = m_platform.newBrowser(form);
         design(b, name, l, t, w, h, tab);
         b->setAccessibleName(readerName);
         return b;
@@ -206,8 +208,8 @@ void VTPro3::createControls() {
     lstOne->setSortingEnabled(false);
     design(lstOne, "lstOne", 0, 9120, 1215, 1230, 40);
     lstOne->setAccessibleName(QStringLiteral("Friend IDs"));
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{txtNmbr, cmdCls, cmdExp2, txt1st, txt2nd, txt3rd, lstOne})
+    m_templatePanel = {txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne};
+    for (QWidget *w : m_templatePanel)
         w->setVisible(false);
 
     // Tool view.
@@ -245,9 +247,23 @@ void VTPro3::createControls() {
                         QStringLiteral("Assign small Browser's address"), 6600, 9720, 495, 300, 27);
     txtURL2 = makeTextBox(form, "txtURL2", publisherUrl + QStringLiteral("/msqzt.htm"), 1320, 10080, 5775,
                           285, 26, QStringLiteral("Small browser address"));
-    for (QWidget *w : std::initializer_list<QWidget *>{swfTwo, wbBro2, lblFF, cboFont, cboColor, cboSize,
-                                                       cmdCopy, lblText, txtH, cmdGo2, txtURL2})
+    // The tool view's band, in the order the tool view shows and hides it; the
+    // layout table places the same controls.
+    m_toolViewBand = {wbBro2, txtURL2, cmdGo2, lblFF, lblText, cboFont, cboColor, cboSize, cmdCopy, swfTwo};
+    for (const layout::BandRow &row : layout::kBand) {
+        const auto in = std::find_if(m_toolViewBand.cbegin(), m_toolViewBand.cend(), [&](const QWidget *w) {
+            return w->objectName() == QLatin1String(row.control);
+        });
+        if (in == m_toolViewBand.cend())
+            qFatal("the layout table names %s, which is not in the tool view's band", row.control);
+        m_bandPlaces.append({*in, row.offset});
+    }
+    for (QWidget *w : m_toolViewBand)
         w->setVisible(false);
+    txtH->setVisible(false);
+    m_comboClicks = {{cboFont, &VTPro3::cboFont_Click},
+                     {cboColor, &VTPro3::cboColor_Click},
+                     {cboSize, &VTPro3::cboSize_Click}};
 
     // Controls without a visible presence.
     Timer1 = new QTimer(this);
@@ -258,13 +274,18 @@ void VTPro3::createControls() {
     Timer2->setInterval(30000);
     Inet1 = m_platform.inet;
 
+    // The eight buttons that can be dragged, each with its MouseDown handler.
+    m_draggable = {{cmdOne, &VTPro3::cmdOne_MouseDown},         {cmdTwo, &VTPro3::cmdTwo_MouseDown},
+                   {cmdThree, &VTPro3::cmdThree_MouseDown},     {cmdFour, &VTPro3::cmdFour_MouseDown},
+                   {cmdForward, &VTPro3::cmdForward_MouseDown}, {cmdRefresh, &VTPro3::cmdRefresh_MouseDown},
+                   {cmdStop, &VTPro3::cmdStop_MouseDown},       {cmdAddOne, &VTPro3::cmdAddOne_MouseDown}};
+
     // Stacking: the thin strip stays whole where the main browser's top edge meets
-    // it, and the eight buttons that can be dragged stay visible wherever they are
+    // it, and the buttons that can be dragged stay visible wherever they are
     // dropped, also over the main browser.
     swfFive->raise();
-    for (QWidget *b : std::initializer_list<QWidget *>{cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward,
-                                                       cmdRefresh, cmdStop, cmdAddOne})
-        b->raise();
+    for (const Draggable &d : m_draggable)
+        d.button->raise();
 
     setTabOrder();
 }

@@ -1,4 +1,4 @@
-// Drag-to-move of eight buttons: a press arms the drag, a move beyond the
+// Drag-to-move of the eight buttons: a press arms the drag, a move beyond the
 // platform's drag distance starts it, and a drop on the window's free surface
 // or on the main browser centres the button on the drop point. A press and
 // release without that move stays a plain click.
@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/vtpro3.h"
@@ -40,66 +41,59 @@ bool isControlDrag(const QDropEvent *e) {
 
 }  // namespace
 
-// Watches the eight buttons for presses and moves, and the window's surface for
-// drops; everything else passes through.
+// Watches the buttons that can be dragged for presses and moves, and the
+// window's surface for drops; everything else passes through. It keeps the
+// state of a drag in the making: the button pressed and where.
 class VTPro3::DragWatcher : public QObject {
 public:
-    explicit DragWatcher(VTPro3 *window) : QObject(window), m_window(window) {}
+    DragWatcher(VTPro3 *window, const QList<Draggable> &draggable)
+        : QObject(window), m_window(window), m_draggable(draggable) {
+        for (const Draggable &d : m_draggable)
+            d.button->installEventFilter(this);
+        m_window->form->setAcceptDrops(true);
+        m_window->form->installEventFilter(this);
+    }
 
-    QList<QPushButton *> buttons;
+    // The pressed button becomes a drag once the pointer has moved far enough.
+    void arm(QPushButton *button) { m_candidate = button; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window->form)
             return surfaceEvent(event);
-        if (auto *button = qobject_cast<QPushButton *>(watched); button && buttons.contains(button))
-            return buttonEvent(button, event);
+        for (const Draggable &d : m_draggable)
+            if (watched == d.button)
+                return buttonEvent(d, event);
         return false;
     }
 
 private:
-    bool buttonEvent(QPushButton *button, QEvent *event) {
+    bool buttonEvent(const Draggable &d, QEvent *event) {
+        QPushButton *button = d.button;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
                 auto *e = static_cast<QMouseEvent *>(event);
-                m_window->m_dragPressGlobal = e->globalPosition();
-                const int code = buttonCode(e->button());
-                const int shift = shiftCode(e->modifiers());
-                const double x = twips::toTwips(button, e->position().x());
-                const double y = twips::toTwips(button, e->position().y());
-                if (button == m_window->cmdOne)
-                    m_window->cmdOne_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdTwo)
-                    m_window->cmdTwo_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdThree)
-                    m_window->cmdThree_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdFour)
-                    m_window->cmdFour_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdForward)
-                    m_window->cmdForward_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdRefresh)
-                    m_window->cmdRefresh_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdStop)
-                    m_window->cmdStop_MouseDown(code, shift, x, y);
-                else if (button == m_window->cmdAddOne)
-                    m_window->cmdAddOne_MouseDown(code, shift, x, y);
+                m_pressGlobal = e->globalPosition();
+                (m_window->*d.mouseDown)(buttonCode(e->button()), shiftCode(e->modifiers()),
+                                         twips::toTwips(button, e->position().x()),
+                                         twips::toTwips(button, e->position().y()));
                 return false;  // the button still sees the press, so a plain click stays a click
             }
             case QEvent::MouseMove: {
                 auto *e = static_cast<QMouseEvent *>(event);
-                if (m_window->m_dragCandidate != button || e->buttons() == Qt::NoButton)
+                if (m_candidate != button || e->buttons() == Qt::NoButton)
                     return false;
-                const QPointF moved = e->globalPosition() - m_window->m_dragPressGlobal;
+                const QPointF moved = e->globalPosition() - m_pressGlobal;
                 if (moved.manhattanLength() < QApplication::startDragDistance())
                     return false;
-                m_window->m_dragCandidate = nullptr;
-                m_window->runDrag(button);
+                m_candidate = nullptr;
+                run(button);
                 return true;
             }
             case QEvent::MouseButtonRelease:
                 if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-                    m_window->m_dragCandidate = nullptr;
+                    m_candidate = nullptr;
                 return false;
             default:
                 return false;
@@ -156,51 +150,47 @@ private:
         return form->rect().contains(pos.toPoint()) && !form->childAt(pos.toPoint());
     }
 
+    // The drag shows the button itself, centred on the pointer: where it is
+    // dropped is where the button lands.
+    void run(QPushButton *button) {
+        const QPixmap face = button->grab();
+        QPixmap image(face.size());
+        image.setDevicePixelRatio(face.devicePixelRatio());
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.drawPixmap(0, 0, face);
+            p.setPen(QPen(m_window->palette().color(QPalette::Highlight), 2, Qt::DashLine));
+            p.drawRect(QRectF(QPointF(1, 1), face.deviceIndependentSize() - QSizeF(2, 2)));
+        }
+
+        auto *mime = new QMimeData;
+        mime->setData(QLatin1String(kControlDragFormat), button->objectName().toUtf8());
+        auto *drag = new QDrag(button);  // the drag deletes itself when it ends
+        drag->setMimeData(mime);
+        drag->setPixmap(image);
+        drag->setHotSpot(QPoint(qRound(face.deviceIndependentSize().width() / 2),
+                                qRound(face.deviceIndependentSize().height() / 2)));
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
+
+        // The release went to the drag, so the button must not stay pressed.
+        button->setDown(false);
+    }
+
     VTPro3 *m_window;
+    const QList<Draggable> m_draggable;
+    QPointer<QPushButton> m_candidate;  // pressed; becomes a drag once moved far enough
+    QPointF m_pressGlobal;
 };
 
 void VTPro3::setUpDragAndDrop() {
-    m_dragWatcher = new DragWatcher(this);
-    m_dragWatcher->buttons = {cmdOne, cmdTwo, cmdThree, cmdFour, cmdForward, cmdRefresh, cmdStop, cmdAddOne};
-    for (QPushButton *b : m_dragWatcher->buttons)
-        b->installEventFilter(m_dragWatcher);
-    form->setAcceptDrops(true);
-    form->installEventFilter(m_dragWatcher);
+    m_dragWatcher = new DragWatcher(this, m_draggable);
 }
 
 void VTPro3::beginDrag(QPushButton *button, int mouseButton) {
-    // Any mouse button may drag; the drag itself starts once the pointer has
-    // moved far enough from the press.
-    if (mouseButton == 0)
-        return;
-    m_dragCandidate = button;
-}
-
-void VTPro3::runDrag(QPushButton *button) {
-    // The drag shows the button itself, centred on the pointer: where it is
-    // dropped is where the button lands.
-    const QPixmap face = button->grab();
-    QPixmap image(face.size());
-    image.setDevicePixelRatio(face.devicePixelRatio());
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.drawPixmap(0, 0, face);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
-        p.drawRect(QRectF(QPointF(1, 1), face.deviceIndependentSize() - QSizeF(2, 2)));
-    }
-
-    auto *mime = new QMimeData;
-    mime->setData(QLatin1String(kControlDragFormat), button->objectName().toUtf8());
-    auto *drag = new QDrag(button);  // the drag deletes itself when it ends
-    drag->setMimeData(mime);
-    drag->setPixmap(image);
-    drag->setHotSpot(QPoint(qRound(face.deviceIndependentSize().width() / 2),
-                            qRound(face.deviceIndependentSize().height() / 2)));
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
-
-    // The release went to the drag, so the button must not stay pressed.
-    button->setDown(false);
+    // Any mouse button may drag.
+    if (mouseButton != 0)
+        m_dragWatcher->arm(button);
 }
 
 void VTPro3::dropControl(QWidget *source, double x, double y) {

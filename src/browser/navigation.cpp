@@ -16,13 +16,19 @@ void VTPro3::cmdGo_Click() {
     wbBro1->Navigate(txtUrl->text());
 }
 
-void VTPro3::txtUrl_KeyPress(int &keyAscii) {
+void VTPro3::enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser) {
+    // Enter: a simulated Tab, the key itself discarded, the Go action, and the
+    // keyboard focus into the browser. Other keys only edit the box.
     if (keyAscii != 13)
         return;
     m_platform.keystroke->postTab(this);
     keyAscii = 0;
-    cmdGo_Click();
-    wbBro1->SetFocus();
+    (this->*go)();
+    browser->SetFocus();
+}
+
+void VTPro3::txtUrl_KeyPress(int &keyAscii) {
+    enterInAddressBox(keyAscii, &VTPro3::cmdGo_Click, wbBro1);
 }
 
 void VTPro3::cmdHome_Click() {

@@ -10,11 +10,5 @@ void VTPro3::cmdGo2_Click() {
 }
 
 void VTPro3::txtURL2_KeyPress(int &keyAscii) {
-    if (keyAscii != 13)
-        return;
-    if (m_platform.keystroke)
-        m_platform.keystroke->postTab(this);
-    keyAscii = 0;
-    cmdGo2_Click();
-    wbBro2->SetFocus();
+    enterInAddressBox(keyAscii, &VTPro3::cmdGo2_Click, wbBro2);
 }

@@ -55,35 +55,32 @@ double lenientNumber(const QString &text) {
     }
 
     // Longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
+    // Each step appends what it reads at position `at` and moves `at` past it.
+    auto sign = [&s](qsizetype &at, QString &into) {
+        if (at < s.size() && (s[at] == u'+' || s[at] == u'-'))
+            into.append(s[at++]);
+    };
+    auto digits = [&s](qsizetype &at, QString &into) {
+        int n = 0;
+        for (; at < s.size() && s[at].isDigit() && s[at].unicode() < 128; ++n)
+            into.append(s[at++]);
+        return n;
+    };
     QString number;
-    int i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        number.append(s[i++]);
-    int mantissaDigits = 0;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
-        number.append(s[i++]);
-        ++mantissaDigits;
-    }
+    qsizetype i = 0;
+    sign(i, number);
+    int mantissaDigits = digits(i, number);
     if (i < s.size() && s[i] == u'.') {
         number.append(s[i++]);
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
-            number.append(s[i++]);
-            ++mantissaDigits;
-        }
+        mantissaDigits += digits(i, number);
     }
     if (mantissaDigits == 0)
         return 0;
     if (i < s.size() && (s[i].toUpper() == u'E' || s[i].toUpper() == u'D')) {
-        int j = i + 1;
+        qsizetype j = i + 1;
         QString exponent = QStringLiteral("e");
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
-            exponent.append(s[j++]);
-        int expDigits = 0;
-        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
-            exponent.append(s[j++]);
-            ++expDigits;
-        }
-        if (expDigits > 0)
+        sign(j, exponent);
+        if (digits(j, exponent) > 0)
             number.append(exponent);
     }
     bool ok = false;

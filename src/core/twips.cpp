@@ -52,36 +52,29 @@ double height(const QWidget *w) {
     return rect(w).height();
 }
 
+namespace {
+// One edge or size of the rectangle changed; sizes below zero are refused.
+bool change(QWidget *w, void (QRectF::*edit)(qreal), double v, bool isSize) {
+    if (isSize && !(v >= 0))
+        return false;
+    QRectF r = rect(w);
+    (r.*edit)(v);
+    setRect(w, r);
+    return true;
+}
+}  // namespace
+
 bool setLeft(QWidget *w, double v) {
-    QRectF r = rect(w);
-    r.moveLeft(v);
-    setRect(w, r);
-    return true;
+    return change(w, &QRectF::moveLeft, v, false);
 }
-
 bool setTop(QWidget *w, double v) {
-    QRectF r = rect(w);
-    r.moveTop(v);
-    setRect(w, r);
-    return true;
+    return change(w, &QRectF::moveTop, v, false);
 }
-
 bool setWidth(QWidget *w, double v) {
-    if (!(v >= 0))
-        return false;
-    QRectF r = rect(w);
-    r.setWidth(v);
-    setRect(w, r);
-    return true;
+    return change(w, &QRectF::setWidth, v, true);
 }
-
 bool setHeight(QWidget *w, double v) {
-    if (!(v >= 0))
-        return false;
-    QRectF r = rect(w);
-    r.setHeight(v);
-    setRect(w, r);
-    return true;
+    return change(w, &QRectF::setHeight, v, true);
 }
 
 void move(QWidget *w, double l, double t) {

@@ -12,24 +12,20 @@
 #include "movies/toolview_rules.h"
 
 void VTPro3::mnuVTTool_Click() {
-    // Shown and hidden in this order; the composer's hidden text box stays hidden.
-    const QList<QWidget *> band{wbBro2,  txtURL2,  cmdGo2,  lblFF,   lblText,
-                                cboFont, cboColor, cboSize, cmdCopy, swfTwo};
-
+    // The composer's hidden text box is not in the band: it stays hidden.
     if (!mnuVTTool->isChecked()) {
         // A height the browser refuses (below zero) leaves it as it was.
         twips::setHeight(wbBro1, toolview::heightOn(twips::height(wbBro1)));
-        for (const layout::BandRow &row : layout::kBand)
-            twips::setTop(bandControl(row.control), layout::lowerEdge(twips::height(wbBro1)) + row.offset);
+        placeBand();
         twips::setWidth(wbBro2, layout::smallBrowserWidth(windowWidthTwips()));
         mnuVTTool->setChecked(true);
-        for (QWidget *w : band)
+        for (QWidget *w : m_toolViewBand)
             w->setVisible(true);
     } else {
         // Switching off moves nothing: the hidden controls keep their places.
         twips::setHeight(wbBro1, toolview::heightOff(twips::height(wbBro1)));
         mnuVTTool->setChecked(false);
-        for (QWidget *w : band)
+        for (QWidget *w : m_toolViewBand)
             w->setVisible(false);
     }
 }

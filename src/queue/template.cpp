@@ -21,8 +21,7 @@ bool VTPro3::isAccessCode(const QString &text) const {
 }
 
 void VTPro3::setTemplatePanelVisible(bool visible) {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne})
+    for (QWidget *w : m_templatePanel)
         w->setVisible(visible);
 }
 

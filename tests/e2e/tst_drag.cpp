@@ -13,7 +13,7 @@
 #include <QWebEngineView>
 
 #include "core/twips.h"
-#include "e2e.h"
+#include "endtoendtest.h"
 
 namespace {
 
@@ -50,24 +50,24 @@ QPoint centreOf(const QWidget *w) {
 
 }  // namespace
 
-class TestDrag : public QObject {
+class TestDrag : public EndToEndTest {
     Q_OBJECT
-    std::unique_ptr<RealWindowFixture> fx;
+public:
+    TestDrag()
+        : EndToEndTest(
+              QStringLiteral("data:text/html,<body style='background:%23dde'><p>drop here</p></body>")) {}
 
 private slots:
     void initTestCase() {
-        fx = std::make_unique<RealWindowFixture>(
-            QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("data:text/html,<body style='background:%23dde'><p>drop here</p></body>"));
-        fx->start();
+        EndToEndTest::initTestCase();
         // The drop point counts from the browser, shifted by its place in the window.
-        QCOMPARE(twips::left(fx->window->wbBro1), 1200.0);
+        QCOMPARE(twips::left(find("wbBro1")), 1200.0);
     }
-    void cleanupTestCase() { fx.reset(); }
 
+    // Each test begins with the Speed button at its place; it goes back there at the next start.
     void init() {
-        twips::move(fx->window->cmdAddOne, 0, 6120);
-        QTest::qWait(100);
+        if (twips::rect(find("cmdAddOne")) != QRectF(0, 6120, 1215, 375))
+            QVERIFY(startWindow());
     }
 
     void dragTheSpeedButton_data() {
@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("onto the main browser, right button") << "browser" << 3 << true;
         QTest::newRow("onto the main browser, middle button") << "browser" << 2 << true;
         QTest::newRow("onto the free surface") << "surface" << 1 << true;
+        QTest::newRow("onto the free surface by the left edge") << "surface edge" << 1 << true;
         QTest::newRow("onto a label in the frame") << "label" << 1 << false;
         QTest::newRow("onto the address box") << "address" << 1 << false;
         QTest::newRow("onto another button") << "button" << 1 << false;
@@ -88,16 +89,17 @@ private slots:
         QFETCH(QString, target);
         QFETCH(int, button);
         QFETCH(bool, moves);
-        VTPro3 *w = fx->window;
+        QWidget *form = find(QStringLiteral("form"));
+        QWidget *speed = find(QStringLiteral("cmdAddOne"));
         QWebEngineView *view = fx->main()->view();
         if (target == QLatin1String("small browser")) {
-            w->mnuVTTool_Click();
+            trigger(QStringLiteral("mnuVTTool"));
             QTRY_VERIFY(fx->small()->view()->isVisible());
             QTest::qWait(300);
         }
         auto switchBack = qScopeGuard([&] {
-            if (w->mnuVTTool->isChecked())
-                w->mnuVTTool_Click();
+            if (find<QAction>(QStringLiteral("mnuVTTool"))->isChecked())
+                trigger(QStringLiteral("mnuVTTool"));
         });
         QPoint to;
         if (target == QLatin1String("small browser"))
@@ -105,55 +107,57 @@ private slots:
         else if (target == QLatin1String("browser"))
             to = view->mapToGlobal(QPoint(view->width() * 2 / 5, view->height() / 2 + 7));
         else if (target == QLatin1String("surface"))
-            to = w->form->mapToGlobal(QPoint(40, twips::toPixels(w->form, 8000)));
+            to = form->mapToGlobal(QPoint(40, twips::toPixels(form, 8000)));
+        else if (target == QLatin1String("surface edge"))
+            to = form->mapToGlobal(QPoint(3, twips::toPixels(form, 8000)));
         else if (target == QLatin1String("label"))
-            to = centreOf(w->Label3);
+            to = centreOf(find(QStringLiteral("Label3")));
         else if (target == QLatin1String("address"))
-            to = centreOf(w->txtUrl);
+            to = centreOf(find(QStringLiteral("txtUrl")));
         else if (target == QLatin1String("button"))
-            to = centreOf(w->cmdFour);
+            to = centreOf(find(QStringLiteral("cmdFour")));
         else
             to = w->frameGeometry().topLeft() - QPoint(40, 40);
-        if (target == QLatin1String("surface"))
-            QVERIFY(!w->form->childAt(w->form->mapFromGlobal(to)));
+        if (target.startsWith(QLatin1String("surface")))
+            QVERIFY(!form->childAt(form->mapFromGlobal(to)));
         if (target == QLatin1String("outside"))
             QVERIFY(to.x() >= 0 && to.y() >= 0);
 
-        const QRectF before = twips::rect(w->cmdAddOne);
-        QSignalSpy clicked(w->cmdAddOne, &QPushButton::clicked);
+        const QRectF before = twips::rect(speed);
+        QSignalSpy clicked(find<QPushButton>(QStringLiteral("cmdAddOne")), &QPushButton::clicked);
         const qsizetype boxes = fx->boxes.shown.size();
-        QVERIFY(dragWithPointer(centreOf(w->cmdAddOne), to, button));
+        QVERIFY(dragWithPointer(centreOf(speed), to, button));
 
         if (moves) {
-            const QPoint inForm = w->form->mapFromGlobal(to);
-            QCOMPARE(twips::rect(w->cmdAddOne).center(),
-                     QPointF(twips::toTwips(w->form, inForm.x()), twips::toTwips(w->form, inForm.y())));
-            QCOMPARE(twips::rect(w->cmdAddOne).size(), before.size());
+            // Centred on the drop point, exact halves kept, not held inside the window.
+            const QPoint inForm = form->mapFromGlobal(to);
+            QCOMPARE(twips::rect(speed).center(),
+                     QPointF(twips::toTwips(form, inForm.x()), twips::toTwips(form, inForm.y())));
+            QCOMPARE(twips::rect(speed).size(), before.size());
         } else {
-            QCOMPARE(twips::rect(w->cmdAddOne), before);
+            QCOMPARE(twips::rect(speed), before);
         }
         // A drag is no click: the speed action didn't run.
         QCOMPARE(clicked.count(), 0);
         QCOMPARE(fx->boxes.shown.size(), boxes);
-        QVERIFY(!w->cmdAddOne->isDown());
+        QVERIFY(!find<QPushButton>(QStringLiteral("cmdAddOne"))->isDown());
         // The page took no part in a drop on it.
         if (target == QLatin1String("browser"))
             QVERIFY(fx->main()->LocationURL().startsWith(QStringLiteral("data:")));
     }
 
     void plainClickStaysAClick() {
-        VTPro3 *w = fx->window;
-        const QRectF before = twips::rect(w->cmdAddOne);
-        QSignalSpy clicked(w->cmdAddOne, &QPushButton::clicked);
+        QWidget *speed = find(QStringLiteral("cmdAddOne"));
+        const QRectF before = twips::rect(speed);
+        QSignalSpy clicked(find<QPushButton>(QStringLiteral("cmdAddOne")), &QPushButton::clicked);
         const qsizetype boxes = fx->boxes.shown.size();
-        QVERIFY(xdo::moveTo(centreOf(w->cmdAddOne)));
-        QVERIFY(xdo::click(1));
+        QVERIFY(clickOn(speed));
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
         // The speed action ran: with an empty queue it says so.
         QTRY_COMPARE_WITH_TIMEOUT(fx->boxes.shown.size(), boxes + 1, 5000);
         QVERIFY(fx->boxes.shown.last().text.startsWith(QStringLiteral("No more to add!")));
         QTest::qWait(300);
-        QCOMPARE(twips::rect(w->cmdAddOne), before);
+        QCOMPARE(twips::rect(speed), before);
     }
 
     void movedButtonStillClicks_data() {
@@ -165,15 +169,13 @@ private slots:
     void movedButtonStillClicks() {
         // After a drop on the browser, the button is visible and works at its new place.
         QFETCH(QString, name);
-        VTPro3 *w = fx->window;
-        auto *button = w->findChild<QPushButton *>(name);
+        auto *button = find<QPushButton>(name);
         QWebEngineView *view = fx->main()->view();
         QVERIFY(dragWithPointer(centreOf(button), view->mapToGlobal(QPoint(300, 200)), 1));
         QVERIFY(twips::left(button) > 1200);
         QCOMPARE(w->childAt(w->mapFromGlobal(centreOf(button))), button);
         QSignalSpy clicked(button, &QPushButton::clicked);
-        QVERIFY(xdo::moveTo(centreOf(button)));
-        QVERIFY(xdo::click(1));
+        QVERIFY(clickOn(button));
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
     }
 };

@@ -11,18 +11,23 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include "demoserver.h"
-#include "e2e.h"
+#include "core/settingkeys.h"
+#include "endtoendtest.h"
 
-class TestFriendQueue : public QObject {
+class TestFriendQueue : public EndToEndTest {
     Q_OBJECT
-    DemoServer server;
-    std::unique_ptr<RealWindowFixture> fx;
-    VTPro3 *w = nullptr;
+public:
+    TestFriendQueue() : EndToEndTest(QStringLiteral("/net/members?page=test")) {}
 
+private:
     QString testPage() const { return server.url(QStringLiteral("/net/members?page=test")); }
     QString profile(const QString &id) const {
         return server.url(QStringLiteral("/net/profile?friendid=") + id);
+    }
+    QString text(const QString &name) const {
+        if (auto *box = qobject_cast<QLineEdit *>(find(name)))
+            return box->text();
+        return find<QLabel>(name)->text();
     }
 
     // Waits until the page shown is the document of an address containing
@@ -44,15 +49,12 @@ class TestFriendQueue : public QObject {
     }
     // Loads an address as typed into the address box and confirmed with Go.
     bool load(const QString &address) {
-        w->txtUrl->setText(address);
-        QSignalSpy started(w->wbBro1, &WebBrowser::DownloadBegin);
-        if (!clickOn(w->cmdGo) || (started.isEmpty() && !started.wait(10000)))
+        if (!typeInto(QStringLiteral("txtUrl"), address))
+            return false;
+        QSignalSpy started(fx->main(), &WebBrowser::DownloadBegin);
+        if (!clickOn(find(QStringLiteral("cmdGo"))) || (started.isEmpty() && !started.wait(10000)))
             return false;
         return arrived(address);
-    }
-    // A real click at the middle of a control.
-    static bool clickOn(QWidget *control) {
-        return xdo::moveTo(control->mapToGlobal(control->rect().center())) && xdo::click(1);
     }
     // Rests the real pointer on the link with the element id and waits until
     // the status box shows its address.
@@ -71,55 +73,53 @@ class TestFriendQueue : public QObject {
         // Two moves, so the page sees motion even when the pointer already rests there.
         if (!xdo::moveTo(target + QPoint(4, 0)) || !xdo::moveTo(target))
             return false;
-        return QTest::qWaitFor([&] { return w->txtST->text() == expectedStatus; }, 5000);
+        return QTest::qWaitFor([&] { return text(QStringLiteral("txtST")) == expectedStatus; }, 5000);
     }
-    // Clicks into the address box and types over its text with real keys.
-    bool typeIntoAddressBox(const QString &text) {
-        if (!clickOn(w->txtUrl) || !QTest::qWaitFor([&] { return w->txtUrl->hasFocus(); }, 5000))
+    // Clicks into a text box and types over its text with real keys.
+    bool typeInto(const QString &name, const QString &text) {
+        QWidget *box = find(name);
+        if (!clickOn(box) || !QTest::qWaitFor([&] { return box->hasFocus(); }, 5000))
             return false;
         if (!xdo::key(QStringLiteral("ctrl+a")) || !xdo::run({QStringLiteral("type"), text}))
             return false;
-        return QTest::qWaitFor([&] { return w->txtUrl->text() == text; }, 5000);
+        return QTest::qWaitFor([&] { return this->text(name) == text; }, 5000);
     }
     // Hovers a test member and presses F1.
     bool capture(const QString &id) {
-        const int before = w->lblCount->text().toInt();
+        const int before = text(QStringLiteral("lblCount")).toInt();
         if (!hoverLink(QStringLiteral("m") + id, profile(id)) || !xdo::key(QStringLiteral("F1")))
             return false;
-        return QTest::qWaitFor([&] { return w->lblCount->text() == QString::number(before + 1); }, 5000);
+        return QTest::qWaitFor(
+            [&] { return text(QStringLiteral("lblCount")) == QString::number(before + 1); }, 5000);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(server.start(240));
-        fx = std::make_unique<RealWindowFixture>(server.baseUrl(), testPage());
-        w = fx->start();
+        EndToEndTest::initTestCase();
         QVERIFY(fx->boxes.shown.isEmpty());  // the publisher's settings arrived
-        QCOMPARE(w->idMarker, QStringLiteral("friendid="));
         QVERIFY(arrived(testPage()));
     }
-    void cleanupTestCase() { fx.reset(); }
     void init() { server.reset(); }
 
     void speedAddInCaptureOrder() {
         for (const char *id : {"111", "222", "333"})
             QVERIFY2(capture(QString::fromLatin1(id)), id);
-        QCOMPARE(w->lblCount->text(), QStringLiteral("3"));
+        QCOMPARE(text("lblCount"), QStringLiteral("3"));
 
         for (const char *id : {"111", "222", "333"}) {
-            QVERIFY(clickOn(w->cmdAddOne));
+            QVERIFY(clickOn(find("cmdAddOne")));
             const QString page =
                 server.url(QStringLiteral("/net/addfriend?friendID=")) + QString::fromLatin1(id);
             QVERIFY2(arrived(page), qPrintable(fx->main()->LocationURL()));
-            QTRY_COMPARE(w->txtUrl->text(), page);
-            QTRY_COMPARE(w->lblDone->text(), QStringLiteral("Done"));
+            QTRY_COMPARE(text("txtUrl"), page);
+            QTRY_COMPARE(text("lblDone"), QStringLiteral("Done"));
         }
         QCOMPARE(server.actions(), (QStringList{"addfriend 111", "addfriend 222", "addfriend 333"}));
-        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
-        QCOMPARE(w->lstOne->count(), 0);
+        QCOMPARE(text("lblCount"), QStringLiteral("0"));
+        QCOMPARE(find<QListWidget>("lstOne")->count(), 0);
 
         // A fourth click finds the queue empty.
-        QVERIFY(clickOn(w->cmdAddOne));
+        QVERIFY(clickOn(find("cmdAddOne")));
         QTRY_COMPARE(fx->boxes.shown.size(), 1);
         QVERIFY(fx->boxes.shown[0].text.startsWith(QStringLiteral("No more to add!")));
         fx->boxes.shown.clear();
@@ -130,15 +130,15 @@ private slots:
         QVERIFY(load(testPage()));
         QVERIFY(capture(QStringLiteral("222")));
         QVERIFY(capture(QStringLiteral("111")));
-        w->mnuSCom->trigger();
-        QVERIFY(clickOn(w->cmdAddOne));
+        trigger("mnuSCom");
+        QVERIFY(clickOn(find("cmdAddOne")));
         QVERIFY(arrived(QStringLiteral("/net/comment?friendID=222")));
-        w->mnuSMsg->trigger();
-        QVERIFY(clickOn(w->cmdAddOne));
+        trigger("mnuSMsg");
+        QVERIFY(clickOn(find("cmdAddOne")));
         QVERIFY(arrived(QStringLiteral("/net/message?friendID=111")));
-        w->mnuSAdd->trigger();
+        trigger("mnuSAdd");
         QCOMPARE(server.actions(), (QStringList{"comment 222", "message 111"}));
-        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
+        QCOMPARE(text("lblCount"), QStringLiteral("0"));
     }
 
     void singleProfileKeys_data() {
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(xdo::key(key));
         QVERIFY(arrived(QStringLiteral("/net/%1?friendID=%2").arg(action, id)));
         QCOMPARE(server.actions(), QStringList{action + u' ' + id});
-        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));  // the queue is not involved
+        QCOMPARE(text("lblCount"), QStringLiteral("0"));  // the queue is not involved
     }
 
     void backSteps_data() {
@@ -184,20 +184,20 @@ private slots:
         for (const QString &p : pages)
             QVERIFY(load(p));
 
-        QVERIFY(clickOn(w->findChild<QPushButton *>(button)));
+        QVERIFY(clickOn(find(button)));
 
         const QString expected = pages[pages.size() - 1 - steps];
         QVERIFY2(arrived(expected), qPrintable(fx->main()->LocationURL()));
         // Nothing further arrives after the last step has landed.
         QTest::qWait(300);
         QCOMPARE(fx->main()->LocationURL(), expected);
-        QTRY_COMPARE(w->txtUrl->text(), expected);
+        QTRY_COMPARE(text("txtUrl"), expected);
     }
 
     void enterInTheAddressBox() {
         QVERIFY(load(server.url(QStringLiteral("/net/home"))));
-        QVERIFY(typeIntoAddressBox(testPage()));
-        QSignalSpy started(w->wbBro1, &WebBrowser::DownloadBegin);
+        QVERIFY(typeInto("txtUrl", testPage()));
+        QSignalSpy started(fx->main(), &WebBrowser::DownloadBegin);
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QVERIFY(started.wait(10000));
         QVERIFY(arrived(testPage()));
@@ -211,11 +211,11 @@ private slots:
     void accessCodeAndScriptsStayLocal() {
         QVERIFY(load(testPage()));
         // Typed as a person would, confirmed with Enter.
-        QVERIFY(typeIntoAddressBox(QStringLiteral("806.qkz")));
+        QVERIFY(typeInto("txtUrl", QStringLiteral("806.qkz")));
         QVERIFY(xdo::key(QStringLiteral("Return")));
-        QTRY_VERIFY(w->txt1st->isVisible());
-        QVERIFY(w->lstOne->isVisible());
-        QCOMPARE(w->txtUrl->text(), testPage());
+        QTRY_VERIFY(find("txt1st")->isVisible());
+        QVERIFY(find("lstOne")->isVisible());
+        QCOMPARE(text("txtUrl"), testPage());
         QTest::qWait(300);
         QCOMPARE(fx->main()->LocationURL(), testPage());
         for (const QString &r : server.requests())
@@ -224,22 +224,22 @@ private slots:
         // A javascript: prefix is never run in the page.
         const QString title =
             RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
-        w->txt1st->setText(QStringLiteral("javascript:document.title='ran';void 0;//"));
+        QVERIFY(typeInto("txt1st", QStringLiteral("javascript:document.title='ran';void 0;//")));
         QVERIFY(capture(QStringLiteral("111")));
-        QVERIFY(clickOn(w->cmdAddOne));
-        QTRY_COMPARE(w->lblCount->text(), QStringLiteral("0"));
+        QVERIFY(clickOn(find("cmdAddOne")));
+        QTRY_COMPARE(text("lblCount"), QStringLiteral("0"));
         QTest::qWait(300);
         QCOMPARE(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString(), title);
         QCOMPARE(fx->main()->LocationURL(), testPage());
 
         // An edited prefix takes effect at the next click.
-        w->txt1st->setText(server.url(QStringLiteral("/net/message?friendID=")));
+        QVERIFY(typeInto("txt1st", server.url(QStringLiteral("/net/message?friendID="))));
         QVERIFY(capture(QStringLiteral("333")));
-        QVERIFY(clickOn(w->cmdAddOne));
+        QVERIFY(clickOn(find("cmdAddOne")));
         QVERIFY(arrived(QStringLiteral("/net/message?friendID=333")));
         QCOMPARE(server.actions(), QStringList{"message 333"});
-        QVERIFY(clickOn(w->cmdCls));
-        QTRY_VERIFY(!w->txt1st->isVisible());
+        QVERIFY(clickOn(find("cmdCls")));
+        QTRY_VERIFY(!find("txt1st")->isVisible());
     }
 
     // Last: the window closes.
@@ -254,13 +254,14 @@ private slots:
         QCOMPARE(fx->boxes.shown[0].caption, QStringLiteral("Discard database info?"));
         QTest::qWait(300);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->lstOne->count(), 1);
+        QCOMPARE(find<QListWidget>("lstOne")->count(), 1);
 
         QVERIFY(xdo::key(QStringLiteral("alt+F4")));
         QTRY_COMPARE(fx->boxes.shown.size(), 2);
         QTRY_VERIFY(!w->isVisible());
         SettingsStore onDisk(fx->store->path());
-        QCOMPARE(onDisk.getSetting(w->appName(), QStringLiteral("Startup"), QStringLiteral("SizeVar")),
+        QCOMPARE(onDisk.getSetting(settingkeys::appNameFor(fx->programFolder), settingkeys::SizeVar.section,
+                                   settingkeys::SizeVar.name),
                  QStringLiteral("0"));
     }
 };

@@ -14,10 +14,8 @@
 
 #include <memory>
 
-#include "app/vtpro3.h"
 #include "demomovies.h"
-#include "demoserver.h"
-#include "e2e.h"
+#include "endtoendtest.h"
 #include "movies/moviefactory.h"
 #include "movies/rufflepanel.h"
 
@@ -96,8 +94,10 @@ bool stripCovered(QWidget *p, int rows = -1) {
 
 }  // namespace
 
-class TstMovies : public QObject {
+class TestMovies : public EndToEndTest {
     Q_OBJECT
+public:
+    TestMovies() : EndToEndTest(QStringLiteral("/net/home"), Window::PerTest) {}
 
 private slots:
     void initTestCase();
@@ -124,129 +124,106 @@ private slots:
 
 private:
     // A window holding one panel of w x h pixels.
-    MoviePanel *panel(const MovieSettings &s, int w, int h, const QString &ruffle = ruffleDir());
+    MoviePanel *panel(const MovieSettings &s, int width, int height, const QString &ruffle = ruffleDir());
+    // The real window, as main() makes it, with Ruffle panels.
+    bool startMovieWindow();
+    RufflePanel *ruffle(const QString &name) const {
+        return qobject_cast<RufflePanel *>(find<MoviePanel>(name));
+    }
+    // Rows of the strip that the main browser (1080 twips down) leaves uncovered.
+    int stripRows() const { return find(QStringLiteral("swfFive"))->height(); }
     MovieSettings settings(const QString &name, bool play = true,
                            const QString &scale = QStringLiteral("ShowAll"));
 
-    std::unique_ptr<DemoServer> m_server;
     std::unique_ptr<QWidget> m_window;
 };
 
-void TstMovies::initTestCase() {
+void TestMovies::initTestCase() {
     QVERIFY2(isRuffleFolder(ruffleDir()), "Ruffle's files are not in the build tree");
-    m_server = std::make_unique<DemoServer>(
-        QStringList{QStringLiteral("--movies"), QStringLiteral(VT_DEMO_MOVIES_DIR)});
-    QVERIFY(m_server->start(600));
+    EndToEndTest::initTestCase();  // the demo server serves the generated movies
 }
 
-void TstMovies::cleanup() {
+void TestMovies::cleanup() {
     m_window.reset();
-    m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), QStringLiteral("clear"));
+    fx.reset();
+    server.setFault(QStringLiteral("/flashmovs/mspace2.swf"), QStringLiteral("clear"));
 }
 
-// The real window, as main() makes it, with Ruffle panels.
-struct MovieWindow {
-    explicit MovieWindow(const QString &publisher) : fx(publisher) {
-        Platform platform;
-        platform.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
-        platform.newMoviePanel = moviePanelFactory(ruffleDir());
-        platform.store = fx.store.get();
-        platform.inet = &fx.inet;
-        platform.boxes = &fx.boxes;
-        platform.keystroke = &fx.keystroke;
-        platform.programFolder = fx.programFolder;
-        w = std::make_unique<VTPro3>(platform);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-    }
-    RufflePanel *panel(MoviePanel *p) const { return qobject_cast<RufflePanel *>(p); }
-    // Rows of the strip that the main browser (1080 twips down) leaves uncovered.
-    int stripRows() const { return w->swfFive->height(); }
-
-    RealWindowFixture fx;
-    std::unique_ptr<VTPro3> w;
-};
+bool TestMovies::startMovieWindow() {
+    return startWindow(moviePanelFactory(ruffleDir())) && QTest::qWaitForWindowExposed(w);
+}
 
 // After startup the panels show their start movies; swfTwo, hidden with the
 // tool view off, is suspended.
-void TstMovies::windowStartMovies() {
-    MovieWindow mw(m_server->baseUrl());
-    VTPro3 &w = *mw.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(mw.panel(w.swfOne) && mw.panel(w.swfTwo) && mw.panel(w.swfThree) && mw.panel(w.swfFour) &&
-            mw.panel(w.swfFive));
-    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfThree, rgb(demomovies::vtpro1Colour)) > 0.4, 10000);
-    QVERIFY(mw.stripRows() >= 7);
-    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
-    QVERIFY(!w.swfTwo->isVisible());
-    QTRY_VERIFY(mw.panel(w.swfTwo)->isSuspended());
+void TestMovies::windowStartMovies() {
+    QVERIFY(startMovieWindow());
+    for (const char *name : {"swfOne", "swfTwo", "swfThree", "swfFour", "swfFive"})
+        QVERIFY2(ruffle(QString::fromLatin1(name)), name);
+    QWidget *one = find(QStringLiteral("swfOne")), *three = find(QStringLiteral("swfThree")),
+            *four = find(QStringLiteral("swfFour")), *five = find(QStringLiteral("swfFive"));
+    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(four, rgb(demomovies::vtpro2Frame1)) > 0.6, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(three, rgb(demomovies::vtpro1Colour)) > 0.4, 10000);
+    QVERIFY(stripRows() >= 7);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(five, stripRows()), 10000);
+    QVERIFY(!find(QStringLiteral("swfTwo"))->isVisible());
+    QTRY_VERIFY(ruffle(QStringLiteral("swfTwo"))->isSuspended());
     // swfFour stays on its first frame.
     QTest::qWait(1000);
-    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame1)) > 0.6);
-    QVERIFY(share(w.swfFour, rgb(demomovies::vtpro2Frame2)) < 0.05);
+    QVERIFY(share(four, rgb(demomovies::vtpro2Frame1)) > 0.6);
+    QVERIFY(share(four, rgb(demomovies::vtpro2Frame2)) < 0.05);
 }
 
 // A rotation tick brings movie 2 to both rotating panels, also to the hidden
 // swfTwo, which the tool view then shows with it.
-void TstMovies::windowRotation() {
-    MovieWindow mw(m_server->baseUrl());
-    VTPro3 &w = *mw.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    RufflePanel *two = mw.panel(w.swfTwo);
-    QVERIFY(two);
-    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
+void TestMovies::windowRotation() {
+    QVERIFY(startMovieWindow());
+    RufflePanel *one = ruffle(QStringLiteral("swfOne")), *two = ruffle(QStringLiteral("swfTwo"));
+    QVERIFY(one && two);
+    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
 
     QSignalSpy twoShown(two, &RufflePanel::movieShown);
-    w.Timer2_Timer();
-    if (w.swfOne->Movie().endsWith(QLatin1String("/mspace1.swf")))
-        QSKIP("the movie rotation is not built on this branch yet");
-    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
-    QCOMPARE(w.swfOne->Movie(), second);
-    QCOMPARE(w.swfTwo->Movie(), second);
-    QTRY_VERIFY_WITH_TIMEOUT(share(w.swfOne, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
+    tick(QStringLiteral("Timer2"));
+    const QString second = server.url(QStringLiteral("/flashmovs/mspace2.swf"));
+    QCOMPARE(one->Movie(), second);
+    QCOMPARE(two->Movie(), second);
+    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
     QTRY_VERIFY(!twoShown.isEmpty());
     QCOMPARE(twoShown.last().at(0).toString(), second);
     QTRY_VERIFY(two->isSuspended());
 
-    w.mnuVTTool_Click();
-    if (!w.mnuVTTool->isChecked())
-        QSKIP("the tool view is not built on this branch yet");
+    trigger(QStringLiteral("mnuVTTool"));
     QVERIFY(two->isVisible());
     QTRY_VERIFY(!two->isSuspended());
     QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
 }
 
-// The layout pass gives the strip the window's width; it stays covered.
-void TstMovies::windowStripFollowsWidth() {
-    MovieWindow mw(m_server->baseUrl());
-    VTPro3 &w = *mw.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 30000);
-    const int before = w.swfFive->width();
-    w.resize(w.width() - 300, w.height());
-    QTest::qWait(500);
-    if (w.swfFive->width() == before)
-        QSKIP("the layout pass is not built on this branch yet");
-    QVERIFY(w.swfFive->width() < before);
-    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(w.swfFive, mw.stripRows()), 10000);
+// The layout pass gives the strip the window's width when the window manager
+// makes the window narrower; the strip stays covered.
+void TestMovies::windowStripFollowsWidth() {
+    QVERIFY(startMovieWindow());
+    QWidget *five = find(QStringLiteral("swfFive"));
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(five, stripRows()), 30000);
+    const int before = five->width();
+    QVERIFY(xdo::run({QStringLiteral("windowsize"), QString::number(w->winId()),
+                      QString::number(w->width() - 300), QString::number(w->height())}));
+    QTRY_VERIFY_WITH_TIMEOUT(five->width() < before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(stripCovered(five, stripRows()), 10000);
 }
 
-MovieSettings TstMovies::settings(const QString &name, bool play, const QString &scale) {
+MovieSettings TestMovies::settings(const QString &name, bool play, const QString &scale) {
     MovieSettings s;
-    s.Movie = m_server->url(QStringLiteral("/flashmovs/") + name);
+    s.Movie = server.url(QStringLiteral("/flashmovs/") + name);
     s.Play = play;
     s.Scale = scale;
     return s;
 }
 
-MoviePanel *TstMovies::panel(const MovieSettings &s, int w, int h, const QString &ruffle) {
+MoviePanel *TestMovies::panel(const MovieSettings &s, int width, int height, const QString &ruffle) {
     m_window = std::make_unique<QWidget>();
-    m_window->resize(w + 40, h + 40);
+    m_window->resize(width + 40, height + 40);
     MoviePanel *p = moviePanelFactory(ruffle)(s, m_window.get());
-    p->setGeometry(20, 20, w, h);
+    p->setGeometry(20, 20, width, height);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return nullptr;
@@ -254,13 +231,13 @@ MoviePanel *TstMovies::panel(const MovieSettings &s, int w, int h, const QString
 }
 
 // A panel shows movie 1, then movie 2 after a Movie write, which returns at once.
-void TstMovies::rotationShowsEachMovie() {
+void TestMovies::rotationShowsEachMovie() {
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65));
     QVERIFY(p);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[0])) > 0.6, 30000);
 
     QSignalSpy shown(p, &RufflePanel::movieShown);
-    const QString second = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    const QString second = server.url(QStringLiteral("/flashmovs/mspace2.swf"));
     p->setMovie(second);
     QCOMPARE(p->Movie(), second);
     QCOMPARE(shown.count(), 0);  // nothing is waited for
@@ -269,14 +246,14 @@ void TstMovies::rotationShowsEachMovie() {
     QCOMPARE(shown.at(0).at(0).toString(), second);
 
     // Two writes in a row: the later one wins.
-    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace11.swf")));
-    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace12.swf")));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace11.swf")));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace12.swf")));
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[11])) > 0.6, 15000);
     QTest::qWait(500);
     QVERIFY(share(p, rgb(demomovies::mspaceColour[11])) > 0.6);
 }
 
-void TstMovies::failingMovieKeepsTheOld_data() {
+void TestMovies::failingMovieKeepsTheOld_data() {
     QTest::addColumn<QString>("fault");  // on mspace2.swf; none: a name the server lacks
     QTest::newRow("missing on the server") << QString();
     QTest::newRow("server error") << QStringLiteral("status500");
@@ -286,20 +263,20 @@ void TstMovies::failingMovieKeepsTheOld_data() {
 }
 
 // No error text over the panel: the movie it had stays and keeps playing.
-void TstMovies::failingMovieKeepsTheOld() {
+void TestMovies::failingMovieKeepsTheOld() {
     QFETCH(QString, fault);
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace3.swf")), 356, 65));
     QVERIFY(p);
     const QColor three = rgb(demomovies::mspaceColour[2]);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, three) > 0.6, 30000);
 
-    QString address = m_server->url(QStringLiteral("/flashmovs/mspace2.swf"));
+    QString address = server.url(QStringLiteral("/flashmovs/mspace2.swf"));
     if (fault.isEmpty())
-        address = m_server->url(QStringLiteral("/flashmovs/mspace13.swf"));
+        address = server.url(QStringLiteral("/flashmovs/mspace13.swf"));
     else if (fault == QLatin1String("refused"))
         address = QStringLiteral("http://127.0.0.1:%1/flashmovs/mspace2.swf").arg(DemoServer::closedPort());
     else
-        m_server->setFault(QStringLiteral("/flashmovs/mspace2.swf"), fault);
+        server.setFault(QStringLiteral("/flashmovs/mspace2.swf"), fault);
     QSignalSpy failed(p, &RufflePanel::movieFailed);
     p->setMovie(address);
     QCOMPARE(p->Movie(), address);
@@ -308,18 +285,18 @@ void TstMovies::failingMovieKeepsTheOld() {
     QVERIFY(p->isPlayerShown());
 
     // The next good movie still comes.
-    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace4.swf")));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace4.swf")));
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[3])) > 0.6, 15000);
 }
 
-void TstMovies::playSetting_data() {
+void TestMovies::playSetting_data() {
     QTest::addColumn<bool>("play");
     QTest::newRow("not started") << false;
     QTest::newRow("started") << true;
 }
 
 // With Play false the first frame shows, nothing over it, and it stays.
-void TstMovies::playSetting() {
+void TestMovies::playSetting() {
     QFETCH(bool, play);
     // swfFour's place in the left column: 1185 x 1935 twips.
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf"), play), 79, 129));
@@ -343,7 +320,7 @@ void TstMovies::playSetting() {
     QVERIFY(share(p, first) > 0.75);
 }
 
-void TstMovies::exactFitStripFillsItsWidth_data() {
+void TestMovies::exactFitStripFillsItsWidth_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("designed width") << 1001;
     QTest::newRow("narrow window") << 450;
@@ -351,7 +328,7 @@ void TstMovies::exactFitStripFillsItsWidth_data() {
 
 // The strip, 8 pixels (120 twips) high, is covered by the movie in every row
 // and across its whole width.
-void TstMovies::exactFitStripFillsItsWidth() {
+void TestMovies::exactFitStripFillsItsWidth() {
     QFETCH(int, width);
     auto *p = qobject_cast<RufflePanel *>(
         panel(settings(QStringLiteral("barbergraphic.swf"), true, QStringLiteral("ExactFit")), width, 8));
@@ -362,7 +339,7 @@ void TstMovies::exactFitStripFillsItsWidth() {
 }
 
 // A hidden panel is frozen, still takes a new movie, and shows it when seen.
-void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
+void TestMovies::unseenPanelSuspendsAndTakesNewMovies() {
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace5.swf")), 380, 69));
     QVERIFY(p);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[4])) > 0.6, 30000);
@@ -371,7 +348,7 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     p->hide();
     QTRY_VERIFY(p->isSuspended());
     QSignalSpy shown(p, &RufflePanel::movieShown);
-    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace6.swf")));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace6.swf")));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 15000);
     QTRY_VERIFY(p->isSuspended());
 
@@ -382,7 +359,7 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     // Minimising the window suspends every panel in it, restoring resumes.
     m_window->showMinimized();
     QTRY_VERIFY(p->isSuspended());
-    p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace7.swf")));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace7.swf")));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
     m_window->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -390,7 +367,7 @@ void TstMovies::unseenPanelSuspendsAndTakesNewMovies() {
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 5000);
 }
 
-void TstMovies::createdUnseen_data() {
+void TestMovies::createdUnseen_data() {
     QTest::addColumn<bool>("play");
     QTest::addColumn<bool>("panelHidden");  // else only the window is not shown yet
     QTest::newRow("hidden rotating panel") << true << true;
@@ -399,7 +376,7 @@ void TstMovies::createdUnseen_data() {
 
 // Panels are made before the window shows, and swfTwo stays hidden until the
 // tool view comes on: the movie still loads, and shows once the panel is seen.
-void TstMovies::createdUnseen() {
+void TestMovies::createdUnseen() {
     QFETCH(bool, play);
     QFETCH(bool, panelHidden);
     m_window = std::make_unique<QWidget>();
@@ -419,7 +396,7 @@ void TstMovies::createdUnseen() {
     QTRY_VERIFY(p->isSuspended());
     QColor expected = rgb(demomovies::vtpro2Frame1);
     if (play) {
-        p->setMovie(m_server->url(QStringLiteral("/flashmovs/mspace2.swf")));
+        p->setMovie(server.url(QStringLiteral("/flashmovs/mspace2.swf")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
         expected = rgb(demomovies::mspaceColour[1]);
     }
@@ -440,7 +417,7 @@ void TstMovies::createdUnseen() {
 
 // What a movie asks for from inside a panel: the user's files stay out of reach,
 // while the panel's own folder (Ruffle and the host page) still loads.
-void TstMovies::panelPageReadsNoLocalFiles() {
+void TestMovies::panelPageReadsNoLocalFiles() {
     QTemporaryDir dir;
     const QString secret = dir.filePath(QStringLiteral("secret.txt"));
     QFile f(secret);
@@ -482,7 +459,7 @@ void TstMovies::panelPageReadsNoLocalFiles() {
 }
 
 // A right click opens the panel's own menu; Pause stops the movie, Play goes on.
-void TstMovies::nativeMenuPausesAndPlays() {
+void TestMovies::nativeMenuPausesAndPlays() {
     auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf")), 79, 129));
     QVERIFY(p);
     QSignalSpy shown(p, &RufflePanel::movieShown);
@@ -521,7 +498,7 @@ void TstMovies::nativeMenuPausesAndPlays() {
     QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
 }
 
-void TstMovies::fallbackWithoutRuffle_data() {
+void TestMovies::fallbackWithoutRuffle_data() {
     QTest::addColumn<QStringList>("files");  // copied from the build's Ruffle folder
     QTest::addColumn<bool>("brokenLoader");
     QTest::newRow("no folder") << QStringList() << false;
@@ -532,7 +509,7 @@ void TstMovies::fallbackWithoutRuffle_data() {
 }
 
 // Without Ruffle the panel shows the movie's address, and follows Movie writes.
-void TstMovies::fallbackWithoutRuffle() {
+void TestMovies::fallbackWithoutRuffle() {
     QFETCH(QStringList, files);
     QFETCH(bool, brokenLoader);
     QTemporaryDir dir;
@@ -560,7 +537,7 @@ void TstMovies::fallbackWithoutRuffle() {
         QTRY_VERIFY_WITH_TIMEOUT(!ruffle->isPlayerShown(), 20000);
     QTRY_VERIFY(label->isVisible());
     QCOMPARE(label->text(), s.Movie);
-    const QString next = m_server->url(QStringLiteral("/flashmovs/mspace9.swf"));
+    const QString next = server.url(QStringLiteral("/flashmovs/mspace9.swf"));
     p->setMovie(next);
     QCOMPARE(label->text(), next);
     QCOMPARE(p->Movie(), next);
@@ -576,7 +553,7 @@ void TstMovies::fallbackWithoutRuffle() {
 int main(int argc, char **argv) {
     prepareMovieEngine();  // as the program's main() does
     QApplication app(argc, argv);
-    TstMovies test;
+    TestMovies test;
     return QTest::qExec(&test, argc, argv);
 }
 

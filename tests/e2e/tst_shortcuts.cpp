@@ -2,25 +2,18 @@
 // real main browser, with real key presses through the X server.
 #include <QAction>
 #include <QSignalSpy>
-#include <QTest>
 #include <QWebEngineView>
 
-#include "e2e.h"
+#include "endtoendtest.h"
 
-class TestShortcuts : public QObject {
+class TestShortcuts : public EndToEndTest {
     Q_OBJECT
-    std::unique_ptr<RealWindowFixture> fx;
+public:
+    // A local page with a text field.
+    TestShortcuts()
+        : EndToEndTest(QStringLiteral("data:text/html,<body><input id=field autofocus><p>page</p></body>")) {}
 
 private slots:
-    void initTestCase() {
-        // No publisher: startup reports it and goes on; the page is a local one with a text field.
-        fx = std::make_unique<RealWindowFixture>(
-            QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("data:text/html,<body><input id=field autofocus><p>page</p></body>"));
-        fx->start();
-    }
-    void cleanupTestCase() { fx.reset(); }
-
     void keysReachTheirItemsFromInsideThePage_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("item");
@@ -39,16 +32,11 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, item);
         // A real click into the page puts the keyboard focus inside it.
+        QVERIFY(clickIntoPage());
         QWebEngineView *view = fx->main()->view();
-        QVERIFY(xdo::moveTo(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2))));
-        QVERIFY(xdo::click(1));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            RealWindowFixture::runJs(fx->main(), QStringLiteral("document.hasFocus()")).toBool(), 10000);
         QVERIFY(view->focusProxy()->hasFocus() || view->hasFocus());
 
-        auto *action = fx->window->findChild<QAction *>(item);
-        QVERIFY(action);
-        QSignalSpy triggered(action, &QAction::triggered);
+        QSignalSpy triggered(find<QAction>(item), &QAction::triggered);
         QVERIFY(xdo::key(key));
         QTRY_COMPARE_WITH_TIMEOUT(triggered.size(), 1, 5000);
     }

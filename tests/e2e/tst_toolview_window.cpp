@@ -15,8 +15,7 @@
 #include <QWebEngineView>
 
 #include "core/twips.h"
-#include "demoserver.h"
-#include "e2e.h"
+#include "endtoendtest.h"
 
 namespace {
 
@@ -32,49 +31,51 @@ QString windowId(const VTPro3 *w) {
 
 }  // namespace
 
-class TestToolViewWindow : public QObject {
+class TestToolViewWindow : public EndToEndTest {
     Q_OBJECT
-    DemoServer server;
-    std::unique_ptr<RealWindowFixture> fx;
+
+    bool toolView() const { return find<QAction>(QStringLiteral("mnuVTTool"))->isChecked(); }
+    bool clockRuns() const { return find<QTimer>(QStringLiteral("Timer1"))->isActive(); }
+    double heightOf(const QString &name) const { return twips::height(find(name)); }
+    double widthOf(const QString &name) const { return twips::width(find(name)); }
+    double topOf(const QString &name) const { return twips::top(find(name)); }
+    // The window's outer size in twips, with the frame that the window manager draws.
+    double outerWidth() const { return twips::toTwips(w, w->frameGeometry().width()); }
+    double outerHeight() const { return twips::toTwips(w, w->frameGeometry().height()); }
+    QString clock() const {
+        return find<QLabel>(QStringLiteral("Label2"))->text() + u':' +
+               find<QLabel>(QStringLiteral("Label1"))->text();
+    }
 
 private slots:
     void initTestCase() {
-        QVERIFY(server.start(240));
-        fx = std::make_unique<RealWindowFixture>(server.baseUrl());
-        fx->start();
+        EndToEndTest::initTestCase();
         QVERIFY(fx->boxes.shown.isEmpty());  // startup found its publisher
     }
-    void cleanupTestCase() { fx.reset(); }
 
     void f8SwitchesTheToolView() {
-        VTPro3 *w = fx->window;
-        QVERIFY(!w->mnuVTTool->isChecked());
-        QVERIFY(!w->wbBro2->isVisible());
-        const double before = twips::height(w->wbBro1);
+        QVERIFY(!toolView());
+        QVERIFY(!find("wbBro2")->isVisible());
+        const double before = heightOf("wbBro1");
 
         // F8 with the keyboard focus inside the page.
-        QWebEngineView *view = fx->main()->view();
-        QVERIFY(xdo::moveTo(view->mapToGlobal(QPoint(view->width() - 40, view->height() - 40))));
-        QVERIFY(xdo::click(1));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            RealWindowFixture::runJs(fx->main(), QStringLiteral("document.hasFocus()")).toBool(), 10000);
+        QVERIFY(clickIntoPage());
         QVERIFY(xdo::key(QStringLiteral("F8")));
-        QTRY_VERIFY_WITH_TIMEOUT(w->mnuVTTool->isChecked(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(toolView(), 5000);
 
-        QCOMPARE(twips::height(w->wbBro1), before - 3100);
-        const double lower = 1080 + twips::height(w->wbBro1);
-        QCOMPARE(twips::top(w->wbBro2), lower);
-        QCOMPARE(twips::top(w->swfTwo), lower + 120);
-        QCOMPARE(twips::top(w->cboFont), lower + 1200);
-        QCOMPARE(twips::top(w->txtURL2), lower + 2760);
-        for (QWidget *c :
-             std::initializer_list<QWidget *>{w->wbBro2, w->txtURL2, w->cmdGo2, w->lblFF, w->lblText,
-                                              w->cboFont, w->cboColor, w->cboSize, w->cmdCopy, w->swfTwo})
-            QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
-        QVERIFY(!w->txtH->isVisible());
+        QCOMPARE(heightOf("wbBro1"), before - 3100);
+        const double lower = 1080 + heightOf("wbBro1");
+        QCOMPARE(topOf("wbBro2"), lower);
+        QCOMPARE(topOf("swfTwo"), lower + 120);
+        QCOMPARE(topOf("cboFont"), lower + 1200);
+        QCOMPARE(topOf("txtURL2"), lower + 2760);
+        for (const char *name : {"wbBro2", "txtURL2", "cmdGo2", "lblFF", "lblText", "cboFont", "cboColor",
+                                 "cboSize", "cmdCopy", "swfTwo"})
+            QVERIFY2(find(QString::fromLatin1(name))->isVisible(), name);
+        QVERIFY(!find("txtH")->isVisible());
         // The band lies within the window, beneath the main browser.
-        QVERIFY(w->txtURL2->geometry().bottom() < w->form->height());
-        QVERIFY(w->wbBro2->geometry().top() >= w->wbBro1->geometry().bottom());
+        QVERIFY(find("txtURL2")->geometry().bottom() < find("form")->height());
+        QVERIFY(find("wbBro2")->geometry().top() >= find("wbBro1")->geometry().bottom());
 
         // Let the small browser show its page, then keep a picture of the window.
         QTRY_VERIFY_WITH_TIMEOUT(fx->small()->LocationURL().endsWith(QStringLiteral("/msqzt.htm")) &&
@@ -91,7 +92,8 @@ private slots:
         QVERIFY(!image.isNull());
         // The band's composer row is drawn where the window placed it: the Copy
         // button's pixels are not all of one colour.
-        const QRect copy(w->cmdCopy->mapToGlobal(QPoint(0, 0)), w->cmdCopy->size());
+        QWidget *copyButton = find(QStringLiteral("cmdCopy"));
+        const QRect copy(copyButton->mapToGlobal(QPoint(0, 0)), copyButton->size());
         const QImage part = image.copy(copy);
         QSet<QRgb> colours;
         for (int y = 0; y < part.height(); ++y)
@@ -102,49 +104,46 @@ private slots:
 
         // F8 again gives the height back.
         QVERIFY(xdo::key(QStringLiteral("F8")));
-        QTRY_VERIFY_WITH_TIMEOUT(!w->mnuVTTool->isChecked(), 5000);
-        QCOMPARE(twips::height(w->wbBro1), before);
-        QVERIFY(!w->wbBro2->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!toolView(), 5000);
+        QCOMPARE(heightOf("wbBro1"), before);
+        QVERIFY(!find("wbBro2")->isVisible());
     }
 
     void resizingLaysTheWindowOut() {
-        VTPro3 *w = fx->window;
-        w->mnuVTTool_Click();
+        trigger(QStringLiteral("mnuVTTool"));
         QVERIFY(xdo::run(
             {QStringLiteral("windowsize"), windowId(w), QStringLiteral("900"), QStringLiteral("760")}));
         QTRY_COMPARE_WITH_TIMEOUT(w->width(), 900, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(twips::height(w->wbBro1), w->windowHeightTwips() - 4995, 5000);
-        QCOMPARE(twips::width(w->wbBro1), w->windowWidthTwips() - 1455);
-        QCOMPARE(twips::width(w->wbBro2), w->windowWidthTwips() - 7335);
-        QCOMPARE(twips::top(w->lblText), 1080 + twips::height(w->wbBro1) + 1560);
+        QTRY_COMPARE_WITH_TIMEOUT(heightOf("wbBro1"), outerHeight() - 4995, 5000);
+        QCOMPARE(widthOf("wbBro1"), outerWidth() - 1455);
+        QCOMPARE(widthOf("wbBro2"), outerWidth() - 7335);
+        QCOMPARE(topOf("lblText"), 1080 + heightOf("wbBro1") + 1560);
         // The outer size counts the frame that the window manager draws.
-        QVERIFY(w->windowHeightTwips() > twips::toTwips(w, w->height()));
+        QVERIFY(outerHeight() > twips::toTwips(w, w->height()));
     }
 
     void minimisingPausesTheClock() {
-        VTPro3 *w = fx->window;
-        QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(clockRuns(), 5000);
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
-        const double browserHeight = twips::height(w->wbBro1);
-        const double smallWidth = twips::width(w->wbBro2);
+        const double browserHeight = heightOf("wbBro1");
+        const double smallWidth = widthOf("wbBro2");
 
         QVERIFY(xdo::run({QStringLiteral("windowminimize"), windowId(w)}));
         QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer1->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!clockRuns(), 5000);
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
-        QCOMPARE(twips::height(w->wbBro1), browserHeight);
-        QCOMPARE(twips::width(w->wbBro2), smallWidth);
-        const QString seconds = w->Label1->text(), minutes = w->Label2->text();
+        QCOMPARE(heightOf("wbBro1"), browserHeight);
+        QCOMPARE(widthOf("wbBro2"), smallWidth);
+        const QString paused = clock();
         QTest::qWait(2500);
-        QCOMPARE(w->Label1->text(), seconds);
-        QCOMPARE(w->Label2->text(), minutes);
+        QCOMPARE(clock(), paused);
 
         QVERIFY(xdo::run({QStringLiteral("windowactivate"), windowId(w)}));
         QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(clockRuns(), 5000);
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
-        QTRY_COMPARE_WITH_TIMEOUT(twips::height(w->wbBro1), w->windowHeightTwips() - 4995, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(w->Label1->text() != seconds, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(heightOf("wbBro1"), outerHeight() - 4995, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(clock() != paused, 3000);
     }
 };
 

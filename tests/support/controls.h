@@ -4,6 +4,7 @@
 // drive and read the window through these, never through its members.
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 template <class T = QWidget>
@@ -19,4 +20,13 @@ inline void triggerAction(const QObject *window, const QString &name) {
     QAction *a = findControl<QAction>(window, name);
     QVERIFY2(a->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
     a->trigger();
+}
+
+// The running timer named `name` reaches its interval `times` times, as if
+// that much time had passed: tests need not wait for the clock.
+inline void tickTimer(const QObject *window, const QString &name, int times = 1) {
+    QTimer *timer = findControl<QTimer>(window, name);
+    QVERIFY2(timer->isActive(), qPrintable(name + QStringLiteral(" is stopped")));
+    for (int i = 0; i < times; ++i)
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }

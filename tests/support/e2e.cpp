@@ -10,9 +10,10 @@
 RealWindowFixture::RealWindowFixture(const QString &publisherUrl, const QString &homeUrl) {
     store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("config/Vantrel/registry.ini")));
     programFolder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("program")));
-    const QString app = programFolder + QStringLiteral("\\RegistrySettings");
-    store->saveSetting(app, QStringLiteral("Config"), QStringLiteral("PublisherUrl"), publisherUrl);
-    store->saveSetting(app, QStringLiteral("Config"), QStringLiteral("HomeUrl"),
+    const QString app = settingkeys::appNameFor(programFolder);
+    using settingkeys::HomeUrl, settingkeys::PublisherUrl;
+    store->saveSetting(app, PublisherUrl.section, PublisherUrl.name, publisherUrl);
+    store->saveSetting(app, HomeUrl.section, HomeUrl.name,
                        homeUrl.isEmpty() ? publisherUrl + QStringLiteral("/net/home") : homeUrl);
     store->sync();
     inet.connectTimeoutMs = 2000;
@@ -26,9 +27,11 @@ RealWindowFixture::~RealWindowFixture() {
 VTPro3 *RealWindowFixture::start() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
     p.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+    if (newMoviePanel)
+        p.newMoviePanel = newMoviePanel;
     m_window = std::make_unique<VTPro3>(p);
     window = m_window.get();
-    QSignalSpy loaded(window->wbBro1, &WebBrowser::DownloadComplete);
+    QSignalSpy loaded(main(), &WebBrowser::DownloadComplete);
     window->Form_Load();
     window->show();
     window->activateWindow();
@@ -49,10 +52,10 @@ VTPro3 *RealWindowFixture::start() {
 }
 
 WebEngineBrowser *RealWindowFixture::main() const {
-    return static_cast<WebEngineBrowser *>(window->wbBro1);
+    return find<WebEngineBrowser>(QStringLiteral("wbBro1"));
 }
 WebEngineBrowser *RealWindowFixture::small() const {
-    return static_cast<WebEngineBrowser *>(window->wbBro2);
+    return find<WebEngineBrowser>(QStringLiteral("wbBro2"));
 }
 
 QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs) {

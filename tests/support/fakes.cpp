@@ -64,16 +64,26 @@ WindowFixture::~WindowFixture() {
     m_window.reset();
 }
 
+const settingkeys::Key &settingKey(const QString &section, const QString &name) {
+    const settingkeys::Key *key = settingkeys::find(section, name);
+    if (!key)
+        qFatal("no setting %s %s in the table of keys", qPrintable(section), qPrintable(name));
+    return *key;
+}
+
 void WindowFixture::setConfig(const QString &key, const QString &value) {
-    store->saveSetting(appName(), QStringLiteral("Config"), key, value);
+    const settingkeys::Key &k = settingKey(QStringLiteral("Config"), key);
+    store->saveSetting(appName(), k.section, k.name, value);
 }
 
 void WindowFixture::setStored(const QString &key, const QString &value) {
-    store->saveSetting(appName(), QStringLiteral("Startup"), key, value);
+    const settingkeys::Key &k = settingKey(QStringLiteral("Startup"), key);
+    store->saveSetting(appName(), k.section, k.name, value);
 }
 
 QString WindowFixture::storedValue(const QString &key) const {
-    return store->getSetting(appName(), QStringLiteral("Startup"), key);
+    const settingkeys::Key &k = settingKey(QStringLiteral("Startup"), key);
+    return store->getSetting(appName(), k.section, k.name);
 }
 
 Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Keystroke *keystroke,

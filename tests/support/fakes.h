@@ -9,6 +9,7 @@
 
 #include "app/vtpro3.h"
 #include "controls.h"
+#include "core/settingkeys.h"
 #include "platform/platform.h"
 
 class RecordingBrowser : public WebBrowser {
@@ -62,6 +63,9 @@ public:
     void postTab(QWidget *) override { ++tabs; }
 };
 
+// The key of the settings table in that section; a name that isn't there ends the test run.
+const settingkeys::Key &settingKey(const QString &section, const QString &name);
+
 // The platform pieces every test window shares: the given store, fetcher,
 // message boxes and keystroke, address-showing movie panels; no browser yet.
 Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Keystroke *keystroke,
@@ -85,7 +89,7 @@ public:
     void setConfig(const QString &key, const QString &value);
     void setStored(const QString &key, const QString &value);
     QString storedValue(const QString &key) const;
-    QString appName() const { return programFolder + QStringLiteral("\\RegistrySettings"); }
+    QString appName() const { return settingkeys::appNameFor(programFolder); }
 
     Platform platform();
     // Builds the window (optionally running startup); owned by the fixture.

@@ -3,7 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/settingkeys.h"
 #include "platform/settingsstore.h"
+
+using settingkeys::appNameFor;
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -11,23 +14,22 @@ private slots:
     void roundTripAndIsolation() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Vantrel/registry.ini"));
-        const QString appA = QStringLiteral("/opt/vantrel/bin\\RegistrySettings");
-        const QString appB = QStringLiteral("/home/u/vantrel\\RegistrySettings");
+        const QString appA = appNameFor(QStringLiteral("/opt/vantrel/bin"));
+        const QString appB = appNameFor(QStringLiteral("/home/u/vantrel"));
+        const settingkeys::Key &nbr = settingkeys::nbrVar, &size = settingkeys::SizeVar;
         {
             SettingsStore store(path);
-            QCOMPARE(store.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar")), QString());
-            store.saveSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar"),
-                              QStringLiteral(" 12ab"));
-            store.saveSetting(appA, QStringLiteral("Startup"), QStringLiteral("SizeVar"), QString());
+            QCOMPARE(store.getSetting(appA, nbr.section, nbr.name), QString());
+            store.saveSetting(appA, nbr.section, nbr.name, QStringLiteral(" 12ab"));
+            store.saveSetting(appA, size.section, size.name, QString());
             QVERIFY(store.sync());
         }
         SettingsStore again(path);
-        QCOMPARE(again.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("nbrVar")),
-                 QStringLiteral(" 12ab"));
-        QCOMPARE(again.getSetting(appA, QStringLiteral("Startup"), QStringLiteral("SizeVar")), QString());
+        QCOMPARE(again.getSetting(appA, nbr.section, nbr.name), QStringLiteral(" 12ab"));
+        QCOMPARE(again.getSetting(appA, size.section, size.name), QString());
         // Another program folder, another section: nothing there.
-        QCOMPARE(again.getSetting(appB, QStringLiteral("Startup"), QStringLiteral("nbrVar")), QString());
-        QCOMPARE(again.getSetting(appA, QStringLiteral("Config"), QStringLiteral("nbrVar")), QString());
+        QCOMPARE(again.getSetting(appB, nbr.section, nbr.name), QString());
+        QCOMPARE(again.getSetting(appA, settingkeys::HomeUrl.section, nbr.name), QString());
     }
 
     void unwritableStoreReportsFailure() {
@@ -37,8 +39,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore store(dir.filePath(QStringLiteral("Vantrel/registry.ini")));
-        store.saveSetting(QStringLiteral("x\\RegistrySettings"), QStringLiteral("Startup"),
-                          QStringLiteral("k"), QStringLiteral("v"));
+        store.saveSetting(appNameFor(QStringLiteral("x")), settingkeys::nbrVar.section,
+                          settingkeys::nbrVar.name, QStringLiteral("v"));
         QVERIFY(!store.sync());
     }
 };

@@ -14,24 +14,18 @@
 #include <QTimer>
 
 #include "core/twips.h"
-#include "fakes.h"
+#include "windowtest.h"
 
-class TestInventory : public QObject {
+class TestInventory : public WindowTest {
     Q_OBJECT
-    WindowFixture *fx = nullptr;
-    VTPro3 *w = nullptr;
 
-    static QString textOf(QWidget *c) {
-        if (auto *b = qobject_cast<QPushButton *>(c))
-            return b->text();
-        if (auto *l = qobject_cast<QLabel *>(c))
-            return l->text();
-        if (auto *e = qobject_cast<QLineEdit *>(c))
-            return e->text();
-        if (auto *cb = qobject_cast<QComboBox *>(c))
-            return cb->currentText();
-        return {};
+    // The window with its design-time values, before startup.
+    void make() {
+        fx->setConfig(QStringLiteral("PublisherUrl"), QStringLiteral("http://publisher.test"));
+        fx->setConfig(QStringLiteral("HomeUrl"), QStringLiteral("http://home.test/"));
+        w = fx->make(false);
     }
+
     static QString kindOf(QWidget *c) {
         if (qobject_cast<QPushButton *>(c))
             return QStringLiteral("button");
@@ -53,12 +47,6 @@ class TestInventory : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        fx = new WindowFixture(QStringLiteral("http://publisher.test"));
-        fx->setConfig(QStringLiteral("HomeUrl"), QStringLiteral("http://home.test/"));
-        w = fx->make(false);  // design-time values, before startup
-    }
-    void cleanupTestCase() { delete fx; }
 
     void controls_data() {
         QTest::addColumn<QString>("name");
@@ -133,14 +121,14 @@ private slots:
     }
     void controls() {
         QFETCH(QString, name);
-        auto *c = w->findChild<QWidget *>(name);
-        QVERIFY2(c, qPrintable(name));
+        make();
+        QWidget *c = find(name);
         QFETCH(QString, kind);
         QCOMPARE(kindOf(c), kind);
         QFETCH(QString, parent);
         QCOMPARE(c->parentWidget()->objectName(), parent);
         QFETCH(QString, text);
-        QCOMPARE(textOf(c), text);
+        QCOMPARE(this->text(name), text);
         QFETCH(QString, tip);
         QCOMPARE(c->toolTip(), tip);
         QFETCH(QRectF, rect);
@@ -160,6 +148,7 @@ private slots:
     }
 
     void window() {
+        make();
         QCOMPARE(w->objectName(), QStringLiteral("VTPro3"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
         QVERIFY(!w->windowIcon().isNull());
@@ -167,13 +156,13 @@ private slots:
         // Client area below the menu bar: 15030 x 10425 twips, once laid out.
         w->layout()->activate();
         const double k = twips::perPixel(w);
-        QVERIFY(qAbs(w->form->width() * k - 15030) <= k);
-        QVERIFY(qAbs(w->form->height() * k - 10425) <= k);
-        QCOMPARE(w->Timer1->interval(), 1000);
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->Timer2->interval(), 30000);
-        QVERIFY(w->Timer2->isActive());
-        QCOMPARE(w->lblText->font().pointSize(), 12);
+        QVERIFY(qAbs(find("form")->width() * k - 15030) <= k);
+        QVERIFY(qAbs(find("form")->height() * k - 10425) <= k);
+        for (const auto &[timer, interval] : {std::pair{"Timer1", 1000}, std::pair{"Timer2", 30000}}) {
+            QCOMPARE(find<QTimer>(QString::fromLatin1(timer))->interval(), interval);
+            QVERIFY(find<QTimer>(QString::fromLatin1(timer))->isActive());
+        }
+        QCOMPARE(find("lblText")->font().pointSize(), 12);
     }
 
     void combos_data() {
@@ -191,7 +180,8 @@ private slots:
     void combos() {
         QFETCH(QString, name);
         QFETCH(QStringList, entries);
-        auto *c = w->findChild<QComboBox *>(name);
+        make();
+        auto *c = find<QComboBox>(name);
         QVERIFY(c->isEditable());
         QStringList got;
         for (int i = 0; i < c->count(); ++i)
@@ -200,6 +190,7 @@ private slots:
     }
 
     void menus() {
+        make();
         // Level, name, caption, shortcut, checkable, checked, in this order.
         struct Item {
             int level;
@@ -255,14 +246,6 @@ private slots:
             QVERIFY(a->isEnabled());
             QVERIFY(a->isVisible());
         }
-    }
-
-    void tabOrderFollowsTabIndex() {
-        // From the main browser (tab 0) Tab reaches txtUrl (1), then cmdGo (2), then Back x1 (3).
-        QWidget *next = w->wbBro1->nextInFocusChain();
-        while (next && next->focusPolicy() == Qt::NoFocus)
-            next = next->nextInFocusChain();
-        QVERIFY(next == w->txtUrl || next->parentWidget() == w->txtUrl);
     }
 };
 

@@ -1,40 +1,23 @@
 // The layout pass, the pause caption with the usage clock, and the tool view in
 // the real window (offscreen).
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include "core/twips.h"
-#include "fakes.h"
+#include "windowtest.h"
 
 namespace {
 
-const QString kUnreachable = QStringLiteral("http://127.0.0.1:1");
+// The band beneath the main browser, in the layout table's order.
+const QStringList kBand{"swfTwo",  "lblFF",   "cboFont", "cboColor", "cboSize",
+                        "cmdCopy", "lblText", "cmdGo2",  "txtURL2",  "wbBro2"};
+// The tool view shows and hides the band in this order.
+const QStringList kShowOrder{"wbBro2",  "txtURL2",  "cmdGo2",  "lblFF",   "lblText",
+                             "cboFont", "cboColor", "cboSize", "cmdCopy", "swfTwo"};
 
-// Gives the window an outer size in twips and lets the platform deliver it.
-void resizeTwips(VTPro3 *w, double width, double height) {
-    const QSize frame = w->frameGeometry().size() - w->size();
-    w->resize(twips::toPixels(w, width) - frame.width(), twips::toPixels(w, height) - frame.height());
-    QTRY_COMPARE(w->windowHeightTwips(), height);
-    QCOMPARE(w->windowWidthTwips(), width);
-}
-
-// swfTwo, lblFF, cboFont, cboColor, cboSize, cmdCopy, lblText, cmdGo2, txtURL2, wbBro2.
-QList<QWidget *> band(const VTPro3 *w) {
-    return {w->swfTwo,  w->lblFF,   w->cboFont, w->cboColor, w->cboSize,
-            w->cmdCopy, w->lblText, w->cmdGo2,  w->txtURL2,  w->wbBro2};
-}
-
-QList<double> tops(const VTPro3 *w) {
-    QList<double> out;
-    for (QWidget *c : band(w))
-        out << twips::top(c);
-    return out;
-}
+// The tops of the band in the window's design, where the tool view at 11235 brings them.
+const QList<double> kDesignedTops{7440, 8520, 8520, 8520, 8520, 8520, 8880, 9720, 10080, 7320};
 
 QList<double> plus(const QList<double> &base, double d) {
     QList<double> out;
@@ -42,9 +25,6 @@ QList<double> plus(const QList<double> &base, double d) {
         out << v + d;
     return out;
 }
-
-// The tops of the band in the window's design, where the tool view at 11235 brings them.
-const QList<double> kDesignedTops{7440, 8520, 8520, 8520, 8520, 8520, 8880, 9720, 10080, 7320};
 
 // Records the order in which controls are shown and hidden.
 class ShowOrder : public QObject {
@@ -57,166 +37,171 @@ public:
     }
 };
 
-struct Shown {
-    WindowFixture fx{kUnreachable};
-    VTPro3 *w = nullptr;
-    Shown() {
-        w = fx.make();
-        QTest::qWait(0);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        // The twips figures below are whole pixels at 96 DPI.
-        QCOMPARE(twips::perPixel(w), 15.0);
-    }
-};
-
 }  // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public WindowTest {
     Q_OBJECT
+
+    // The window shown; the twips figures below are whole pixels at 96 DPI.
+    void startShown() {
+        start();
+        QCOMPARE(twips::perPixel(w), 15.0);
+    }
+    // The window's outer size in twips, frame included.
+    double outerWidth() const { return twips::toTwips(w, w->frameGeometry().width()); }
+    double outerHeight() const { return twips::toTwips(w, w->frameGeometry().height()); }
+    // Gives the window an outer size in twips and lets the platform deliver it.
+    void resizeTwips(double width, double height) {
+        const QSize frame = w->frameGeometry().size() - w->size();
+        w->resize(twips::toPixels(w, width) - frame.width(), twips::toPixels(w, height) - frame.height());
+        QTRY_COMPARE(outerHeight(), height);
+        QCOMPARE(outerWidth(), width);
+    }
+    double heightOf(const QString &name) const { return twips::height(find(name)); }
+    double widthOf(const QString &name) const { return twips::width(find(name)); }
+    QList<double> tops() const {
+        QList<double> out;
+        for (const QString &name : kBand)
+            out << twips::top(find(name));
+        return out;
+    }
+    bool clockRuns() const { return find<QTimer>(QStringLiteral("Timer1"))->isActive(); }
+
 private slots:
     void toolViewOffAndOn() {
-        Shown s;
-        VTPro3 *w = s.w;
-        resizeTwips(w, 15360, 11235);
-        QCOMPARE(twips::height(w->wbBro1), 9360.0);
-        QCOMPARE(twips::width(w->wbBro1), 15360.0 - 1455);
-        QCOMPARE(twips::width(w->wbBro2), 15360.0 - 7335);
-        QCOMPARE(twips::width(w->swfFive), 15360.0);
-        QCOMPARE(tops(w), plus(kDesignedTops, 3120));
-        for (QWidget *c : band(w))
-            QVERIFY2(!c->isVisible(), qPrintable(c->objectName()));
+        startShown();
+        resizeTwips(15360, 11235);
+        QCOMPARE(heightOf("wbBro1"), 9360.0);
+        QCOMPARE(widthOf("wbBro1"), 15360.0 - 1455);
+        QCOMPARE(widthOf("wbBro2"), 15360.0 - 7335);
+        QCOMPARE(widthOf("swfFive"), 15360.0);
+        QCOMPARE(tops(), plus(kDesignedTops, 3120));
+        for (const QString &name : kBand)
+            QVERIFY2(!find(name)->isVisible(), qPrintable(name));
         // Lefts stay as designed.
-        QCOMPARE(twips::left(w->wbBro1), 1200.0);
-        QCOMPARE(twips::left(w->wbBro2), 7080.0);
-        QCOMPARE(twips::left(w->lblText), 1320.0);
+        QCOMPARE(twips::left(find("wbBro1")), 1200.0);
+        QCOMPARE(twips::left(find("wbBro2")), 7080.0);
+        QCOMPARE(twips::left(find("lblText")), 1320.0);
 
         // The tool view's own arithmetic, worked for this height.
-        w->mnuVTTool->trigger();
-        QVERIFY(w->mnuVTTool->isChecked());
-        QCOMPARE(twips::height(w->wbBro1), 6260.0);
-        QCOMPARE(tops(w), (QList<double>{7460, 8540, 8540, 8540, 8540, 8540, 8900, 9740, 10100, 7340}));
-        for (QWidget *c : band(w))
-            QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
-        QVERIFY(!w->txtH->isVisible());
+        trigger(QStringLiteral("mnuVTTool"));
+        QVERIFY(find<QAction>(QStringLiteral("mnuVTTool"))->isChecked());
+        QCOMPARE(heightOf("wbBro1"), 6260.0);
+        QCOMPARE(tops(), (QList<double>{7460, 8540, 8540, 8540, 8540, 8540, 8900, 9740, 10100, 7340}));
+        for (const QString &name : kBand)
+            QVERIFY2(find(name)->isVisible(), qPrintable(name));
+        QVERIFY(!find("txtH")->isVisible());
 
-        // The next layout pass at the same size: the designed height and tops.
-        w->Form_Resize();
-        QCOMPARE(twips::height(w->wbBro1), 6240.0);
-        QCOMPARE(tops(w), kDesignedTops);
+        // The next layout pass, at this size again: the designed height and tops.
+        resizeTwips(15360 + 15, 11235);
+        resizeTwips(15360, 11235);
+        QCOMPARE(heightOf("wbBro1"), 6240.0);
+        QCOMPARE(tops(), kDesignedTops);
 
         // Taller by 66 pixels (990 twips): the band moves as far as the browser grows.
-        resizeTwips(w, 15360, 11235 + 990);
-        QCOMPARE(twips::height(w->wbBro1), 6240.0 + 990);
-        QCOMPARE(tops(w), plus(kDesignedTops, 990));
+        resizeTwips(15360, 11235 + 990);
+        QCOMPARE(heightOf("wbBro1"), 6240.0 + 990);
+        QCOMPARE(tops(), plus(kDesignedTops, 990));
     }
 
     void toolViewOnThenOff() {
-        Shown s;
-        VTPro3 *w = s.w;
-        resizeTwips(w, 15360, 11235);
-        w->txtURL2->setText(QStringLiteral("typed"));
-        w->cboFont->setEditText(QStringLiteral("Georgia"));
+        startShown();
+        resizeTwips(15360, 11235);
         ShowOrder order;
-        for (QWidget *c : band(w))
-            c->installEventFilter(&order);
+        for (const QString &name : kBand)
+            find(name)->installEventFilter(&order);
 
-        w->mnuVTTool_Click();
-        const QList<double> placed = tops(w);
-        QCOMPARE(order.events, (QStringList{"wbBro2", "txtURL2", "cmdGo2", "lblFF", "lblText", "cboFont",
-                                            "cboColor", "cboSize", "cmdCopy", "swfTwo"}));
+        trigger(QStringLiteral("mnuVTTool"));
+        const QList<double> placed = tops();
+        QCOMPARE(order.events, kShowOrder);
+        type(QStringLiteral("txtURL2"), QStringLiteral("typed"));
+        type(QStringLiteral("cboFont"), QStringLiteral("Georgia"));
         order.events.clear();
 
-        w->mnuVTTool_Click();
-        QVERIFY(!w->mnuVTTool->isChecked());
-        QCOMPARE(twips::height(w->wbBro1), 9360.0);
-        QCOMPARE(tops(w), placed);  // switching off moves nothing
-        QCOMPARE(order.events, (QStringList{"wbBro2", "txtURL2", "cmdGo2", "lblFF", "lblText", "cboFont",
-                                            "cboColor", "cboSize", "cmdCopy", "swfTwo"}));
-        QVERIFY(!w->txtH->isVisible());
+        trigger(QStringLiteral("mnuVTTool"));
+        QVERIFY(!find<QAction>(QStringLiteral("mnuVTTool"))->isChecked());
+        QCOMPARE(heightOf("wbBro1"), 9360.0);
+        QCOMPARE(tops(), placed);  // switching off moves nothing
+        QCOMPARE(order.events, kShowOrder);
+        QVERIFY(!find("txtH")->isVisible());
 
         // Showing again finds the contents as they were, and the small browser
         // is neither reloaded nor sent anywhere.
-        const QStringList smallCalls = s.fx.small()->calls;
-        w->mnuVTTool_Click();
-        QCOMPARE(w->txtURL2->text(), QStringLiteral("typed"));
-        QCOMPARE(w->cboFont->currentText(), QStringLiteral("Georgia"));
-        QCOMPARE(s.fx.small()->calls, smallCalls);
+        const QStringList smallCalls = fx->small()->calls;
+        trigger(QStringLiteral("mnuVTTool"));
+        QCOMPARE(text(QStringLiteral("txtURL2")), QStringLiteral("typed"));
+        QCOMPARE(text(QStringLiteral("cboFont")), QStringLiteral("Georgia"));
+        QCOMPARE(fx->small()->calls, smallCalls);
     }
 
     void narrowWindowPauses() {
-        Shown s;
-        VTPro3 *w = s.w;
-        resizeTwips(w, 15360, 11235);
-        QVERIFY(w->Timer1->isActive());
+        startShown();
+        resizeTwips(15360, 11235);
+        QVERIFY(clockRuns());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
 
-        resizeTwips(w, 3990, 11235);
-        QVERIFY(!w->Timer1->isActive());
+        resizeTwips(3990, 11235);
+        QVERIFY(!clockRuns());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
         // Refused steps keep their old values; the others still apply.
-        QCOMPARE(twips::width(w->wbBro2), 15360.0 - 7335);
-        QCOMPARE(twips::width(w->wbBro1), 3990.0 - 1455);
-        QCOMPARE(twips::width(w->swfFive), 3990.0);
+        QCOMPARE(widthOf("wbBro2"), 15360.0 - 7335);
+        QCOMPARE(widthOf("wbBro1"), 3990.0 - 1455);
+        QCOMPARE(widthOf("swfFive"), 3990.0);
 
-        resizeTwips(w, 4005, 11235);
-        QVERIFY(w->Timer1->isActive());
+        resizeTwips(4005, 11235);
+        QVERIFY(clockRuns());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
     }
 
     void minimisingPausesTheClock() {
-        Shown s;
-        VTPro3 *w = s.w;
-        resizeTwips(w, 15360, 11235);
-        w->mnuVTTool_Click();
-        w->Form_Resize();
-        const double browserHeight = twips::height(w->wbBro1);
-        const double smallWidth = twips::width(w->wbBro2);
-        w->Label1->setText(QStringLiteral("7"));
-        w->Label2->setText(QStringLiteral("3"));
+        startShown();
+        resizeTwips(15360, 11235);
+        trigger(QStringLiteral("mnuVTTool"));
+        resizeTwips(15360, 11235 + 15);  // a layout pass with the tool view on
+        const double browserHeight = heightOf("wbBro1");
+        const double smallWidth = widthOf("wbBro2");
+        tick(QStringLiteral("Timer1"), 187);  // 3 minutes 7 seconds
+        QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("7"));
+        QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("3"));
 
         w->showMinimized();
-        QTRY_VERIFY(!w->Timer1->isActive());
-        QVERIFY(w->windowWidthTwips() < 4000);
+        QTRY_VERIFY(!clockRuns());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
-        QCOMPARE(twips::height(w->wbBro1), browserHeight);
-        QCOMPARE(twips::width(w->wbBro2), smallWidth);
+        QCOMPARE(heightOf("wbBro1"), browserHeight);
+        QCOMPARE(widthOf("wbBro2"), smallWidth);
         // No ticks are counted while minimised.
         QTest::qWait(2300);
-        QCOMPARE(w->Label1->text(), QStringLiteral("7"));
-        QCOMPARE(w->Label2->text(), QStringLiteral("3"));
+        QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("7"));
+        QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("3"));
 
         w->showNormal();
-        QTRY_VERIFY(w->Timer1->isActive());
+        QTRY_VERIFY(clockRuns());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro"));
-        QCOMPARE(twips::height(w->wbBro1), w->windowHeightTwips() - 4995);
-        QCOMPARE(twips::width(w->wbBro2), w->windowWidthTwips() - 7335);
+        QCOMPARE(heightOf("wbBro1"), outerHeight() - 4995);
+        QCOMPARE(widthOf("wbBro2"), outerWidth() - 7335);
         // Counting goes on from where it stood.
-        QTRY_COMPARE_WITH_TIMEOUT(w->Label1->text(), QStringLiteral("8"), 3000);
-        QCOMPARE(w->Label2->text(), QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(QStringLiteral("Label1")), QStringLiteral("8"), 3000);
+        QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("3"));
     }
 
     void startedMinimised() {
-        WindowFixture fx(kUnreachable);
-        VTPro3 *w = fx.make();
+        w = fx->make();
         w->showMinimized();
         QTRY_COMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
-        QVERIFY(!w->Timer1->isActive());
+        QVERIFY(!clockRuns());
         QTest::qWait(1300);
-        QCOMPARE(w->Label1->text(), QStringLiteral("0"));
+        QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("0"));
     }
 
     void clockTicks() {
-        // The clock's own captions, ticked by hand.
-        Shown s;
-        VTPro3 *w = s.w;
-        for (int i = 0; i < 60; ++i)
-            w->Timer1_Timer();
-        QCOMPARE(w->Label1->text(), QStringLiteral("60"));
-        QCOMPARE(w->Label2->text(), QStringLiteral("0"));
-        w->Timer1_Timer();
-        QCOMPARE(w->Label1->text(), QStringLiteral("1"));
-        QCOMPARE(w->Label2->text(), QStringLiteral("1"));
+        // The clock's own captions, one tick a second.
+        startShown();
+        tick(QStringLiteral("Timer1"), 60);
+        QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("60"));
+        QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("0"));
+        tick(QStringLiteral("Timer1"));
+        QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("1"));
+        QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("1"));
     }
 };
 

@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 
 #include "core/twips.h"
-#include "fakes.h"
+#include "windowtest.h"
 
 namespace {
 
@@ -16,6 +15,7 @@ const QString kProfile = QStringLiteral("http://net.test/net/profile?friendid=")
 const QString kAddPrefix = QStringLiteral("http://net.test/net/addfriend?friendID=");
 const QString kComPrefix = QStringLiteral("http://net.test/net/comment?friendID=");
 const QString kMsgPrefix = QStringLiteral("http://net.test/net/message?friendID=");
+const QString kMembers = QStringLiteral("http://net.test/net/members?page=1");
 
 const QString kAddEmpty = QStringLiteral(
     "No more to add!  Mouse over potential friend then use the keyboard <F1> key to add them to database.  "
@@ -30,344 +30,317 @@ const QString kMsgEmpty = QStringLiteral(
     "many as you'd like, then click the [Speed Msg] button to quickly convert the database of friends "
     "Messages.");
 
-QStringList items(const QListWidget *list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 }  // namespace
 
-class TestQueue : public QObject {
+class TestQueue : public WindowTest {
     Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
-
-    void capture_data();
-    void capture();
-    void speedComCycle();
-    void modeSwitchAndEditedPrefix();
-    void emptyQueueMessage_data();
-    void emptyQueueMessage();
-    void modeChecksAndCaption_data();
-    void modeChecksAndCaption();
-    void singleProfile_data();
-    void singleProfile();
-    void revealByAccessCode_data();
-    void revealByAccessCode();
-    void revealByEnter();
-    void configuredAccessCode();
-    void expandClsRevealKeepsWidth();
-
-private:
-    // Hovers a link and presses F1.
-    void capture(const QString &status);
-    void triggerF1() { w->mnuNumbers->trigger(); }
-    std::unique_ptr<WindowFixture> fx;
-    VTPro3 *w = nullptr;
     RecordingBrowser *b = nullptr;
-};
 
-void TestQueue::init() {
-    fx = std::make_unique<WindowFixture>();
-    w = fx->make(false);
-    b = fx->main();
-    // What the publisher's remote settings supply.
-    w->idMarker = QStringLiteral("friendid=");
-    w->idOffset = 8;
-    w->txt1st->setText(kAddPrefix);
-    w->txt2nd->setText(kComPrefix);
-    w->txt3rd->setText(kMsgPrefix);
-    b->Navigate(QStringLiteral("http://net.test/net/members?page=1"));
-    b->calls.clear();
-}
-
-void TestQueue::cleanup() {
-    fx.reset();
-    w = nullptr;
-    b = nullptr;
-}
-
-void TestQueue::capture(const QString &status) {
-    b->hover(status);
-    triggerF1();
-}
-
-void TestQueue::capture_data() {
-    QTest::addColumn<QString>("marker");
-    QTest::addColumn<QStringList>("hovered");
-    QTest::addColumn<QStringList>("queued");
-
-    const QString m = QStringLiteral("friendid=");
-    QTest::newRow("one profile link") << m << QStringList{kProfile + "12345"} << QStringList{"12345"};
-    QTest::newRow("same link twice") << m << QStringList{kProfile + "7", kProfile + "7"}
-                                     << QStringList{"7", "7"};
-    QTest::newRow("capture order kept")
-        << m << QStringList{kProfile + "3", kProfile + "1", kProfile + "2"} << QStringList{"3", "1", "2"};
-    QTest::newRow("text after the id") << m << QStringList{kProfile + "5&a=b"} << QStringList{"5&a=b"};
-    QTest::newRow("ordinary link and progress text skipped")
-        << m << QStringList{"http://net.test/net/help", kProfile + "9", "Done", ""} << QStringList{"9"};
-    QTest::newRow("letter case differs")
-        << m << QStringList{"http://net.test/net/profile?FriendID=4"} << QStringList{};
-    QTest::newRow("remote settings missing")
-        << QString() << QStringList{kProfile + "1", "abc"} << QStringList{};
-}
-
-void TestQueue::capture() {
-    QFETCH(QString, marker);
-    QFETCH(QStringList, hovered);
-    QFETCH(QStringList, queued);
-    w->idMarker = marker;
-    if (marker.isEmpty())
-        w->idOffset = 0;
-
-    for (const QString &status : hovered) {
-        capture(status);
-        QCOMPARE(w->txtST->text(), status);
-        // The count follows the list at every step.
-        QCOMPARE(w->lblCount->text(), QString::number(w->lstOne->count()));
+    // The window after startup with the publisher's marker and prefixes, the
+    // main browser on a member list.
+    void startOnMembers(const QString &marker = QStringLiteral("friendid=")) {
+        server->setText(QStringLiteral("vttxtadd.txt"), kAddPrefix);
+        server->setText(QStringLiteral("vttxtcmt.txt"), kComPrefix);
+        server->setText(QStringLiteral("vttxtmsg.txt"), kMsgPrefix);
+        server->setText(QStringLiteral("frid.txt"), marker);
+        if (marker.isEmpty())
+            server->setText(QStringLiteral("nmbro2.txt"), QStringLiteral("0"));
+        start();
+        b = fx->main();
+        b->Navigate(kMembers);  // a link followed in the page
+        b->calls.clear();
+        QVERIFY(fx->boxes.shown.isEmpty());
     }
-    QCOMPARE(items(w->lstOne), queued);
-    QCOMPARE(w->lblCount->text(), QString::number(queued.size()));
-    QVERIFY(b->calls.isEmpty());  // no navigation, no message
-    QVERIFY(fx->boxes.shown.isEmpty());
-}
-
-void TestQueue::speedComCycle() {
-    w->mnuSCom->trigger();
-    w->txt2nd->setText(QStringLiteral("P"));
-    capture(kProfile + "111");
-    capture(kProfile + "222");
-    QCOMPARE(w->lblCount->text(), QStringLiteral("2"));
-
-    w->cmdAddOne->click();
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P111"));
-    QCOMPARE(b->navigations(), QStringList{"P111"});
-    QCOMPARE(items(w->lstOne), QStringList{"222"});
-    QCOMPARE(w->lblCount->text(), QStringLiteral("1"));
-
-    w->cmdAddOne->click();
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P222"));
-    QCOMPARE(b->navigations(), (QStringList{"P111", "P222"}));
-    QVERIFY(items(w->lstOne).isEmpty());
-    QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
-
-    w->cmdAddOne->click();
-    QCOMPARE(fx->boxes.shown.size(), 1);
-    QCOMPARE(fx->boxes.shown[0].text, kComEmpty);
-    QCOMPARE(b->navigations().size(), 2);
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P222"));
-    QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
-}
-
-void TestQueue::modeSwitchAndEditedPrefix() {
-    for (const char *id : {"1", "2", "3", "4"})
-        capture(kProfile + id);
-
-    w->cmdAddOne->click();  // Speed Add
-    w->mnuSMsg->trigger();
-    w->cmdAddOne->click();
-    w->txt3rd->setText(QStringLiteral("Q"));  // edited in the template panel
-    w->cmdAddOne->click();
-    w->txt3rd->clear();
-    w->cmdAddOne->click();  // an empty prefix leaves the bare ID
-
-    QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", "Q3", "4"}));
-    QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
-    QVERIFY(fx->boxes.shown.isEmpty());
-}
-
-void TestQueue::emptyQueueMessage_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("Speed Add") << "Speed Add" << kAddEmpty;
-    QTest::newRow("Speed Com") << "Speed Com" << kComEmpty;
-    QTest::newRow("Speed Msg") << "Speed Msg" << kMsgEmpty;
-    QTest::newRow("other caption counts as Msg") << "speed add" << kMsgEmpty;
-}
-
-void TestQueue::emptyQueueMessage() {
-    QFETCH(QString, caption);
-    QFETCH(QString, message);
-    w->cmdAddOne->setText(caption);
-    w->txtUrl->setText(QStringLiteral("typed"));
-
-    w->cmdAddOne->click();
-
-    QCOMPARE(fx->boxes.shown.size(), 1);
-    const ScriptedBoxes::Shown &box = fx->boxes.shown[0];
-    QCOMPARE(box.caption, QStringLiteral("VTPro3"));
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
-    QCOMPARE(box.icon, MessageBoxes::Icon::None);
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("typed"));
-    QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
-    QVERIFY(b->calls.isEmpty());
-}
-
-void TestQueue::modeChecksAndCaption_data() {
-    QTest::addColumn<QStringList>("chosen");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("checked");  // one letter per item: Add, Comment, Message
-    QTest::newRow("design time") << QStringList{} << "Speed Add"
-                                 << "x..";
-    QTest::newRow("comment") << QStringList{"mnuSCom"} << "Speed Com"
-                             << ".x.";
-    QTest::newRow("message") << QStringList{"mnuSMsg"} << "Speed Msg"
-                             << "..x";
-    QTest::newRow("message then add") << QStringList{"mnuSMsg", "mnuSAdd"} << "Speed Add"
-                                      << "x..";
-    QTest::newRow("same mode twice") << QStringList{"mnuSCom", "mnuSCom"} << "Speed Com"
-                                     << ".x.";
-}
-
-void TestQueue::modeChecksAndCaption() {
-    QFETCH(QStringList, chosen);
-    QFETCH(QString, caption);
-    QFETCH(QString, checked);
-    for (const QString &name : chosen)
-        w->findChild<QAction *>(name)->trigger();
-    QCOMPARE(w->cmdAddOne->text(), caption);
-    QString marks;
-    for (QAction *a : {w->mnuSAdd, w->mnuSCom, w->mnuSMsg})
-        marks += a->isChecked() ? u'x' : u'.';
-    QCOMPARE(marks, checked);
-}
-
-void TestQueue::singleProfile_data() {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("address");  // empty: nothing happens
-
-    QTest::newRow("F2 add friend") << "mnuAddFriend" << kProfile + "42" << kAddPrefix + "42";
-    QTest::newRow("F3 comment") << "mnuComment" << kProfile + "42" << kComPrefix + "42";
-    QTest::newRow("F4 message") << "mnuMessage" << kProfile + "42&x=1" << kMsgPrefix + "42&x=1";
-    QTest::newRow("F2 on an ordinary link") << "mnuAddFriend"
-                                            << "http://net.test/net/help"
-                                            << "";
-    QTest::newRow("F3 without a link") << "mnuComment"
-                                       << ""
-                                       << "";
-}
-
-void TestQueue::singleProfile() {
-    QFETCH(QString, item);
-    QFETCH(QString, status);
-    QFETCH(QString, address);
-    w->mnuSMsg->trigger();  // the speed mode plays no part
-    capture(kProfile + "1");
-    w->txtUrl->setText(QStringLiteral("before"));
-
-    b->hover(status);
-    w->findChild<QAction *>(item)->trigger();
-
-    if (address.isEmpty()) {
-        QCOMPARE(w->txtUrl->text(), QStringLiteral("before"));
-        QVERIFY(b->navigations().isEmpty());
-    } else {
-        QCOMPARE(w->txtUrl->text(), address);
-        QCOMPARE(b->navigations(), QStringList{address});
+    // Hovers a link and presses F1.
+    void capture(const QString &status) {
+        b->hover(status);
+        trigger(QStringLiteral("mnuNumbers"));
     }
-    QCOMPARE(items(w->lstOne), QStringList{"1"});
-    QCOMPARE(w->lblCount->text(), QStringLiteral("1"));
-    QVERIFY(fx->boxes.shown.isEmpty());
-}
+    QStringList queued() const {
+        QStringList out;
+        const auto *list = find<QListWidget>(QStringLiteral("lstOne"));
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    bool panelShown() const {
+        for (const char *name : {"txt1st", "txt2nd", "txt3rd", "txtNmbr", "cmdExp2", "cmdCls", "lstOne"})
+            if (find(QString::fromLatin1(name))->isHidden())
+                return false;
+        return true;
+    }
 
-static bool panelShown(VTPro3 *w) {
-    for (QWidget *c : std::initializer_list<QWidget *>{w->txt1st, w->txt2nd, w->txt3rd, w->txtNmbr,
-                                                       w->cmdExp2, w->cmdCls, w->lstOne})
-        if (c->isHidden())
-            return false;
-    return true;
-}
+private slots:
+    void capture_data() {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QStringList>("hovered");
+        QTest::addColumn<QStringList>("queued");
 
-void TestQueue::revealByAccessCode_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("reveals");
-    QTest::newRow("exact code") << "806.qkz" << true;
-    QTest::newRow("upper case") << "806.QKZ" << false;
-    QTest::newRow("blank before") << " 806.qkz" << false;
-    QTest::newRow("blank after") << "806.qkz " << false;
-    QTest::newRow("part of it") << "806.qk" << false;
-}
+        const QString m = QStringLiteral("friendid=");
+        QTest::newRow("one profile link") << m << QStringList{kProfile + "12345"} << QStringList{"12345"};
+        QTest::newRow("same link twice")
+            << m << QStringList{kProfile + "7", kProfile + "7"} << QStringList{"7", "7"};
+        QTest::newRow("capture order kept")
+            << m << QStringList{kProfile + "3", kProfile + "1", kProfile + "2"} << QStringList{"3", "1", "2"};
+        QTest::newRow("text after the id") << m << QStringList{kProfile + "5&a=b"} << QStringList{"5&a=b"};
+        QTest::newRow("ordinary link and progress text skipped")
+            << m << QStringList{"http://net.test/net/help", kProfile + "9", "Done", ""} << QStringList{"9"};
+        QTest::newRow("letter case differs")
+            << m << QStringList{"http://net.test/net/profile?FriendID=4"} << QStringList{};
+        QTest::newRow("remote settings missing")
+            << QString() << QStringList{kProfile + "1", "abc"} << QStringList{};
+    }
+    void capture() {
+        QFETCH(QString, marker);
+        QFETCH(QStringList, hovered);
+        QFETCH(QStringList, queued);
+        startOnMembers(marker);
 
-void TestQueue::revealByAccessCode() {
-    QFETCH(QString, typed);
-    QFETCH(bool, reveals);
-    QVERIFY(!panelShown(w));
-    w->txtUrl->setText(typed);
+        for (const QString &status : hovered) {
+            capture(status);
+            QCOMPARE(text(QStringLiteral("txtST")), status);
+            // The count follows the list at every step.
+            QCOMPARE(text(QStringLiteral("lblCount")), QString::number(this->queued().size()));
+        }
+        QCOMPARE(this->queued(), queued);
+        QCOMPARE(text(QStringLiteral("lblCount")), QString::number(queued.size()));
+        QVERIFY(b->calls.isEmpty());  // no navigation, no message
+        QVERIFY(fx->boxes.shown.isEmpty());
+    }
 
-    w->cmdGo->click();
+    void speedComCycle() {
+        startOnMembers();
+        trigger(QStringLiteral("mnuSCom"));
+        revealTemplatePanel();
+        type(QStringLiteral("txt2nd"), QStringLiteral("P"));
+        capture(kProfile + "111");
+        capture(kProfile + "222");
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("2"));
 
-    QCOMPARE(panelShown(w), reveals);
-    if (reveals) {
-        // The code goes nowhere; the box shows the page still on screen.
+        click(QStringLiteral("cmdAddOne"));
+        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P111"));
+        QCOMPARE(b->navigations(), QStringList{"P111"});
+        QCOMPARE(queued(), QStringList{"222"});
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("1"));
+
+        click(QStringLiteral("cmdAddOne"));
+        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P222"));
+        QCOMPARE(b->navigations(), (QStringList{"P111", "P222"}));
+        QVERIFY(queued().isEmpty());
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
+
+        click(QStringLiteral("cmdAddOne"));
+        QCOMPARE(fx->boxes.shown.size(), 1);
+        QCOMPARE(fx->boxes.shown[0].text, kComEmpty);
+        QCOMPARE(b->navigations().size(), 2);
+        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P222"));
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
+    }
+
+    void modeSwitchAndEditedPrefix() {
+        startOnMembers();
+        for (const char *id : {"1", "2", "3", "4"})
+            capture(kProfile + id);
+        revealTemplatePanel();
+
+        click(QStringLiteral("cmdAddOne"));  // Speed Add
+        trigger(QStringLiteral("mnuSMsg"));
+        click(QStringLiteral("cmdAddOne"));
+        type(QStringLiteral("txt3rd"), QStringLiteral("Q"));  // edited in the template panel
+        click(QStringLiteral("cmdAddOne"));
+        type(QStringLiteral("txt3rd"), QString());
+        click(QStringLiteral("cmdAddOne"));  // an empty prefix leaves the bare ID
+
+        QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", "Q3", "4"}));
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
+        QVERIFY(fx->boxes.shown.isEmpty());
+    }
+
+    void emptyQueueMessage_data() {
+        QTest::addColumn<QString>("mode");  // the Speed Settings item chosen, or a caption
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Speed Add") << "" << kAddEmpty;
+        QTest::newRow("Speed Com") << "mnuSCom" << kComEmpty;
+        QTest::newRow("Speed Msg") << "mnuSMsg" << kMsgEmpty;
+        QTest::newRow("other caption counts as Msg") << "speed add" << kMsgEmpty;
+    }
+    void emptyQueueMessage() {
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        startOnMembers();
+        if (mode.startsWith(u"mnu"))
+            trigger(mode);
+        else if (!mode.isEmpty())
+            find<QPushButton>(QStringLiteral("cmdAddOne"))->setText(mode);  // no item gives such a caption
+        type(QStringLiteral("txtUrl"), QStringLiteral("typed"));
+
+        click(QStringLiteral("cmdAddOne"));
+
+        QCOMPARE(fx->boxes.shown.size(), 1);
+        const ScriptedBoxes::Shown &box = fx->boxes.shown[0];
+        QCOMPARE(box.caption, QStringLiteral("VTPro3"));
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
+        QCOMPARE(box.icon, MessageBoxes::Icon::None);
+        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("typed"));
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
         QVERIFY(b->calls.isEmpty());
-        QCOMPARE(w->txtUrl->text(), QStringLiteral("http://net.test/net/members?page=1"));
-    } else {
-        QCOMPARE(b->navigations(), QStringList{typed});
     }
-}
 
-void TestQueue::revealByEnter() {
-    capture(kProfile + "111");
-    capture(kProfile + "222");
-    w->txtUrl->setText(QStringLiteral("806.qkz"));
+    void modeChecksAndCaption_data() {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("checked");  // one letter per item: Add, Comment, Message
+        QTest::newRow("design time") << QStringList{} << "Speed Add"
+                                     << "x..";
+        QTest::newRow("comment") << QStringList{"mnuSCom"} << "Speed Com"
+                                 << ".x.";
+        QTest::newRow("message") << QStringList{"mnuSMsg"} << "Speed Msg"
+                                 << "..x";
+        QTest::newRow("message then add") << QStringList{"mnuSMsg", "mnuSAdd"} << "Speed Add"
+                                          << "x..";
+        QTest::newRow("same mode twice") << QStringList{"mnuSCom", "mnuSCom"} << "Speed Com"
+                                         << ".x.";
+    }
+    void modeChecksAndCaption() {
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, caption);
+        QFETCH(QString, checked);
+        startOnMembers();
+        for (const QString &name : chosen)
+            trigger(name);
+        QCOMPARE(text(QStringLiteral("cmdAddOne")), caption);
+        QString marks;
+        for (const char *item : {"mnuSAdd", "mnuSCom", "mnuSMsg"})
+            marks += find<QAction>(QString::fromLatin1(item))->isChecked() ? u'x' : u'.';
+        QCOMPARE(marks, checked);
+    }
 
-    QTest::keyClick(w->txtUrl, Qt::Key_Return);
+    void singleProfile_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("address");  // empty: nothing happens
 
-    QVERIFY(panelShown(w));
-    QCOMPARE(b->calls, QStringList{"SetFocus"});
-    QCOMPARE(fx->keystroke.tabs, 1);
-    QCOMPARE(items(w->lstOne), (QStringList{"111", "222"}));
-    w->cmdAddOne->click();
-    QCOMPARE(items(w->lstOne), QStringList{"222"});
-}
+        QTest::newRow("F2 add friend") << "mnuAddFriend" << kProfile + "42" << kAddPrefix + "42";
+        QTest::newRow("F3 comment") << "mnuComment" << kProfile + "42" << kComPrefix + "42";
+        QTest::newRow("F4 message") << "mnuMessage" << kProfile + "42&x=1" << kMsgPrefix + "42&x=1";
+        QTest::newRow("F2 on an ordinary link") << "mnuAddFriend"
+                                                << "http://net.test/net/help"
+                                                << "";
+        QTest::newRow("F3 without a link") << "mnuComment"
+                                           << ""
+                                           << "";
+    }
+    void singleProfile() {
+        QFETCH(QString, item);
+        QFETCH(QString, status);
+        QFETCH(QString, address);
+        startOnMembers();
+        trigger(QStringLiteral("mnuSMsg"));  // the speed mode plays no part
+        capture(kProfile + "1");
+        type(QStringLiteral("txtUrl"), QStringLiteral("before"));
 
-void TestQueue::configuredAccessCode() {
-    // printf %s 'other code' | sha256sum
-    fx->setConfig(QStringLiteral("AccessCodeSha256"),
-                  QStringLiteral("41CE7D3ACC1D625B0DC70D46E9B6B3737B4496DDA3303F6B0781634381A3BD6A"));
-    w = fx->make(false);
-    b = fx->main();
-    w->txtUrl->setText(QStringLiteral("806.qkz"));
-    w->cmdGo->click();
-    QVERIFY(!panelShown(w));
-    QCOMPARE(b->navigations(), QStringList{"806.qkz"});
-    w->txtUrl->setText(QStringLiteral("other code"));
-    w->cmdGo->click();
-    QVERIFY(panelShown(w));
-    QCOMPARE(b->navigations(), QStringList{"806.qkz"});
-}
+        b->hover(status);
+        trigger(item);
 
-void TestQueue::expandClsRevealKeepsWidth() {
-    QCOMPARE(twips::width(w->txt1st), 1200.0);
-    QCOMPARE(w->cmdExp2->text(), QStringLiteral("Expand"));
-    w->txtUrl->setText(QStringLiteral("806.qkz"));
-    w->cmdGo->click();
+        if (address.isEmpty()) {
+            QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("before"));
+            QVERIFY(b->navigations().isEmpty());
+        } else {
+            QCOMPARE(text(QStringLiteral("txtUrl")), address);
+            QCOMPARE(b->navigations(), QStringList{address});
+        }
+        QCOMPARE(queued(), QStringList{"1"});
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("1"));
+        QVERIFY(fx->boxes.shown.isEmpty());
+    }
 
-    w->cmdExp2->click();
-    for (QLineEdit *box : {w->txt1st, w->txt2nd, w->txt3rd})
-        QCOMPARE(twips::width(box), 7575.0);
-    QCOMPARE(w->cmdExp2->text(), QStringLiteral("Shrink"));
+    void revealByAccessCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reveals");
+        QTest::newRow("exact code") << "806.qkz" << true;
+        QTest::newRow("upper case") << "806.QKZ" << false;
+        QTest::newRow("blank before") << " 806.qkz" << false;
+        QTest::newRow("blank after") << "806.qkz " << false;
+        QTest::newRow("part of it") << "806.qk" << false;
+    }
+    void revealByAccessCode() {
+        QFETCH(QString, typed);
+        QFETCH(bool, reveals);
+        startOnMembers();
+        QVERIFY(!panelShown());
+        type(QStringLiteral("txtUrl"), typed);
 
-    w->txt1st->setText(QStringLiteral("edited"));
-    w->cmdCls->click();
-    QVERIFY(w->txt1st->isHidden() && w->lstOne->isHidden() && w->cmdCls->isHidden());
-    w->txtUrl->setText(QStringLiteral("806.qkz"));
-    w->cmdGo->click();
-    QVERIFY(panelShown(w));
-    QCOMPARE(twips::width(w->txt3rd), 7575.0);
-    QCOMPARE(w->cmdExp2->text(), QStringLiteral("Shrink"));
-    QCOMPARE(w->txt1st->text(), QStringLiteral("edited"));
+        click(QStringLiteral("cmdGo"));
 
-    w->cmdExp2->click();
-    for (QLineEdit *box : {w->txt1st, w->txt2nd, w->txt3rd})
-        QCOMPARE(twips::width(box), 1200.0);
-    QCOMPARE(w->cmdExp2->text(), QStringLiteral("Expand"));
-}
+        QCOMPARE(panelShown(), reveals);
+        if (reveals) {
+            // The code goes nowhere; the box shows the page still on screen.
+            QVERIFY(b->calls.isEmpty());
+            QCOMPARE(text(QStringLiteral("txtUrl")), kMembers);
+        } else {
+            QCOMPARE(b->navigations(), QStringList{typed});
+        }
+    }
+
+    void revealByEnter() {
+        startOnMembers();
+        capture(kProfile + "111");
+        capture(kProfile + "222");
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+
+        press(QStringLiteral("txtUrl"), Qt::Key_Return);
+
+        QVERIFY(panelShown());
+        QCOMPARE(b->calls, QStringList{"SetFocus"});
+        QCOMPARE(fx->keystroke.tabs, 1);
+        QCOMPARE(queued(), (QStringList{"111", "222"}));
+        click(QStringLiteral("cmdAddOne"));
+        QCOMPARE(queued(), QStringList{"222"});
+    }
+
+    void configuredAccessCode() {
+        // printf %s 'other code' | sha256sum
+        fx->setConfig(QStringLiteral("AccessCodeSha256"),
+                      QStringLiteral("41CE7D3ACC1D625B0DC70D46E9B6B3737B4496DDA3303F6B0781634381A3BD6A"));
+        startOnMembers();
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        QCOMPARE(b->navigations(), QStringList{"806.qkz"});
+        type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(panelShown());
+        QCOMPARE(b->navigations(), QStringList{"806.qkz"});
+    }
+
+    void expandClsRevealKeepsWidth() {
+        startOnMembers();
+        auto widthOf = [this](const char *name) { return twips::width(find(QString::fromLatin1(name))); };
+        QCOMPARE(widthOf("txt1st"), 1200.0);
+        QCOMPARE(text(QStringLiteral("cmdExp2")), QStringLiteral("Expand"));
+        revealTemplatePanel();
+
+        click(QStringLiteral("cmdExp2"));
+        for (const char *box : {"txt1st", "txt2nd", "txt3rd"})
+            QCOMPARE(widthOf(box), 7575.0);
+        QCOMPARE(text(QStringLiteral("cmdExp2")), QStringLiteral("Shrink"));
+
+        type(QStringLiteral("txt1st"), QStringLiteral("edited"));
+        click(QStringLiteral("cmdCls"));
+        QVERIFY(find("txt1st")->isHidden() && find("lstOne")->isHidden() && find("cmdCls")->isHidden());
+        revealTemplatePanel();
+        QVERIFY(panelShown());
+        QCOMPARE(widthOf("txt3rd"), 7575.0);
+        QCOMPARE(text(QStringLiteral("cmdExp2")), QStringLiteral("Shrink"));
+        QCOMPARE(text(QStringLiteral("txt1st")), QStringLiteral("edited"));
+
+        click(QStringLiteral("cmdExp2"));
+        for (const char *box : {"txt1st", "txt2nd", "txt3rd"})
+            QCOMPARE(widthOf(box), 1200.0);
+        QCOMPARE(text(QStringLiteral("cmdExp2")), QStringLiteral("Expand"));
+    }
+};
 
 QTEST_MAIN(TestQueue)
 #include "tst_queue.moc"

@@ -1,19 +1,22 @@
 // The small browser's address box and Go button, the movie rotation and the
 // Candy Cane item in the real window (offscreen).
 #include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
+#include <QMenu>
 #include <QTimer>
 
-#include "fakes.h"
+#include "windowtest.h"
 
-namespace {
-const QString kPublisher = QStringLiteral("http://127.0.0.1:1");
-}
-
-class TestSmallBrowserMovies : public QObject {
+class TestSmallBrowserMovies : public WindowTest {
     Q_OBJECT
+
+    // The window after startup with the tool view on, so the small browser shows.
+    void startToolView() {
+        start();
+        trigger(QStringLiteral("mnuVTTool"));
+    }
+    QString movie(const QString &panel) const { return find<MoviePanel>(panel)->Movie(); }
+    QString demoMovie(const QString &file) const { return server->url(QStringLiteral("/flashmovs/") + file); }
+
 private slots:
     void enterInSmallAddressBox_data() {
         QTest::addColumn<QString>("text");
@@ -24,99 +27,88 @@ private slots:
     }
     void enterInSmallAddressBox() {
         QFETCH(QString, text);
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make();
-        w->mnuVTTool_Click();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->txtURL2->setText(text);
-        const int mainCalls = fx.main()->calls.size();
-        fx.small()->calls.clear();
+        startToolView();
+        type(QStringLiteral("txtURL2"), text);
+        const int mainCalls = fx->main()->calls.size();
+        fx->small()->calls.clear();
 
-        QTest::keyClick(w->txtURL2, Qt::Key_Return);
-        QCOMPARE(fx.keystroke.tabs, 1);
-        QCOMPARE(fx.small()->calls,
+        press(QStringLiteral("txtURL2"), Qt::Key_Return);
+        QCOMPARE(fx->keystroke.tabs, 1);
+        QCOMPARE(fx->small()->calls,
                  (QStringList{QStringLiteral("Navigate ") + text, QStringLiteral("SetFocus")}));
-        QCOMPARE(w->txtURL2->text(), text);
-        QCOMPARE(fx.main()->calls.size(), mainCalls);
-        QVERIFY(!w->txtNmbr->isVisible());
-        QVERIFY(!w->txt1st->isVisible());
+        QCOMPARE(this->text(QStringLiteral("txtURL2")), text);
+        QCOMPARE(fx->main()->calls.size(), mainCalls);
+        QVERIFY(!find("txtNmbr")->isVisible());
+        QVERIFY(!find("txt1st")->isVisible());
     }
 
     void otherKeysOnlyEdit() {
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make();
-        w->txtURL2->setText(QStringLiteral("ab"));
-        fx.small()->calls.clear();
-        QTest::keyClicks(w->txtURL2, QStringLiteral("c/1"));
-        QCOMPARE(w->txtURL2->text(), QStringLiteral("abc/1"));
-        QVERIFY(fx.small()->calls.isEmpty());
-        QCOMPARE(fx.keystroke.tabs, 0);
+        startToolView();
+        fx->small()->calls.clear();
+        type(QStringLiteral("txtURL2"), QStringLiteral("abc/1"));
+        QCOMPARE(text(QStringLiteral("txtURL2")), QStringLiteral("abc/1"));
+        QVERIFY(fx->small()->calls.isEmpty());
+        QCOMPARE(fx->keystroke.tabs, 0);
     }
 
     void addressBoxNeverFollowsTheBrowser() {
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make();
-        const QString start = w->txtURL2->text();
-        QCOMPARE(start, kPublisher + QStringLiteral("/msqzt.htm"));
-        QCOMPARE(fx.small()->navigations(), QStringList{start});
+        startToolView();
+        const QString start = text(QStringLiteral("txtURL2"));
+        QCOMPARE(start, server->url(QStringLiteral("/msqzt.htm")));
+        QCOMPARE(fx->small()->navigations(), QStringList{start});
         // A link followed inside the small browser.
-        fx.small()->Navigate(kPublisher + QStringLiteral("/elsewhere.htm"));
-        emit fx.small()->DownloadComplete();
-        QCOMPARE(w->txtURL2->text(), start);
-        w->cmdGo2->click();
-        QCOMPARE(fx.small()->navigations().last(), start);
-        QCOMPARE(fx.small()->LocationURL(), start);
+        fx->small()->Navigate(server->url(QStringLiteral("/elsewhere.htm")));
+        emit fx->small()->DownloadComplete();
+        QCOMPARE(text(QStringLiteral("txtURL2")), start);
+        click(QStringLiteral("cmdGo2"));
+        QCOMPARE(fx->small()->navigations().last(), start);
+        QCOMPARE(fx->small()->LocationURL(), start);
     }
 
     void rotation() {
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make();
-        QCOMPARE(w->movieNumber, qint16(1));
-        QVERIFY(!w->swfTwo->isVisible());
-        auto movie = [](int n) { return kPublisher + QStringLiteral("/flashmovs/mspace%1.swf").arg(n); };
-        QCOMPARE(w->swfOne->Movie(), movie(1));
+        start();
+        QVERIFY(!find("swfTwo")->isVisible());
+        auto rotating = [this](int n) { return demoMovie(QStringLiteral("mspace%1.swf").arg(n)); };
+        QCOMPARE(movie("swfOne"), rotating(1));
 
-        for (int tick = 1; tick <= 8; ++tick)
-            w->Timer2_Timer();
-        QCOMPARE(w->swfOne->Movie(), movie(9));
-        w->Timer2_Timer();
-        QCOMPARE(w->swfOne->Movie(), movie(10));
-        QCOMPARE(w->swfTwo->Movie(), movie(10));  // hidden, yet given every movie
-        w->Timer2_Timer();
-        w->Timer2_Timer();
-        QCOMPARE(w->movieNumber, qint16(12));
-        QCOMPARE(w->swfTwo->Movie(), movie(12));
-        w->Timer2_Timer();
-        QCOMPARE(w->movieNumber, qint16(1));
-        QCOMPARE(w->swfOne->Movie(), movie(1));
-        QCOMPARE(w->swfTwo->Movie(), movie(1));
+        tick(QStringLiteral("Timer2"), 8);
+        QCOMPARE(movie("swfOne"), rotating(9));
+        tick(QStringLiteral("Timer2"));
+        QCOMPARE(movie("swfOne"), rotating(10));
+        QCOMPARE(movie("swfTwo"), rotating(10));  // hidden, yet given every movie
+        tick(QStringLiteral("Timer2"), 2);
+        QCOMPARE(movie("swfTwo"), rotating(12));
+        tick(QStringLiteral("Timer2"));
+        QCOMPARE(movie("swfOne"), rotating(1));
+        QCOMPARE(movie("swfTwo"), rotating(1));
         // The other panels keep their movies.
-        QCOMPARE(w->swfThree->Movie(), kPublisher + QStringLiteral("/flashmovs/vtpro1.swf"));
-        QCOMPARE(w->swfFive->Movie(), kPublisher + QStringLiteral("/flashmovs/barbergraphic.swf"));
-        QVERIFY(w->Timer2->isActive());
-        QCOMPARE(w->Timer2->interval(), 30000);
+        QCOMPARE(movie("swfThree"), demoMovie(QStringLiteral("vtpro1.swf")));
+        QCOMPARE(movie("swfFive"), demoMovie(QStringLiteral("barbergraphic.swf")));
+        QVERIFY(find<QTimer>(QStringLiteral("Timer2"))->isActive());
+        QCOMPARE(find<QTimer>(QStringLiteral("Timer2"))->interval(), 30000);
     }
 
-    void rotationAfterAnEarlyStop() {
-        // A startup that stopped before setting movieNumber leaves it 0.
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make(false);
-        QCOMPARE(w->movieNumber, qint16(0));
-        w->Timer2_Timer();
-        QCOMPARE(w->movieNumber, qint16(1));
-        QCOMPARE(w->swfOne->Movie(), kPublisher + QStringLiteral("/flashmovs/mspace1.swf"));
-        QCOMPARE(w->swfTwo->Movie(), w->swfOne->Movie());
+    void rotationWithoutStartup() {
+        // A window whose startup has not run begins the rotation at the first movie.
+        w = fx->make(false);
+        tick(QStringLiteral("Timer2"));
+        QCOMPARE(movie("swfOne"), demoMovie(QStringLiteral("mspace1.swf")));
+        QCOMPARE(movie("swfTwo"), movie("swfOne"));
     }
 
     void candyCane() {
-        WindowFixture fx(kPublisher);
-        VTPro3 *w = fx.make();
-        QVERIFY(w->mnuCC->isChecked());
-        QVERIFY(!w->mnuCC->isEnabled());
-        w->mnuCC->trigger();
-        QVERIFY(w->mnuCC->isChecked());
-        QVERIFY(!w->swfFive->isHidden());
+        start();
+        auto *item = find<QAction>(QStringLiteral("mnuCC"));
+        QVERIFY(item->isChecked());
+        QVERIFY(!item->isEnabled());
+        // A click on the greyed item in the open Tools menu does nothing.
+        auto *tools = find<QMenu>(QStringLiteral("mnuTools"));
+        tools->popup(w->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(tools->isVisible());
+        QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(item).center());
+        tools->close();
+        QVERIFY(item->isChecked());
+        QVERIFY(!find("swfFive")->isHidden());
     }
 };
 

@@ -1,11 +1,12 @@
 // Startup against the demo publisher on loopback: stored settings, list
-// selections, the seven remote settings, and the failure rule.
+// selections, the seven remote settings, and the failure rule, each read where
+// a person meets it.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
+#include <QListWidget>
 
-#include "demoserver.h"
-#include "fakes.h"
+#include "windowtest.h"
 
 using Values = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Values)
@@ -13,49 +14,20 @@ Q_DECLARE_METATYPE(Values)
 namespace {
 
 const QString kMessage = QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!");
+// A profile link: with the demo marker and offset the ID after the marker is cut.
+const QString kProbe = QStringLiteral("http://n.test/p?friendid=123456");
 
-// Reads the value of one named control or state variable after startup.
-QString observe(VTPro3 *w, const QString &what) {
-    if (what == u"txtNmbr")
-        return w->txtNmbr->text();
-    if (what == u"cboSize")
-        return w->cboSize->currentText();
-    if (what == u"cboFont")
-        return w->cboFont->currentText();
-    if (what == u"cboColor")
-        return w->cboColor->currentText();
-    if (what == u"txt1st")
-        return w->txt1st->text();
-    if (what == u"txt2nd")
-        return w->txt2nd->text();
-    if (what == u"txt3rd")
-        return w->txt3rd->text();
-    if (what == u"homeUrl")
-        return w->homeUrl;
-    if (what == u"idMarker")
-        return w->idMarker;
-    if (what == u"idOffset")
-        return QString::number(w->idOffset);
-    if (what == u"searchUrl")
-        return w->searchUrl;
-    if (what == u"movieNumber")
-        return QString::number(w->movieNumber);
-    return QStringLiteral("?") + what;
-}
-
-// The demo publisher's seven texts, with BASE for its address.
+// The demo publisher's seven texts as they show, with BASE for its address.
 Values demoTexts() {
     return {{"txt1st", "BASE/net/addfriend?friendID="},
             {"txt2nd", "BASE/net/comment?friendID="},
             {"txt3rd", "BASE/net/message?friendID="},
-            {"homeUrl", "BASE/net/home"},
-            {"idMarker", "friendid="},
-            {"idOffset", "8"},
-            {"searchUrl", "BASE/net/search"}};
+            {"home", "BASE/net/home"},
+            {"search", "BASE/net/search"},
+            {"cut", "123456"}};
 }
 Values emptyReceivers() {
-    return {{"txt1st", ""},   {"txt2nd", ""},    {"txt3rd", ""},   {"homeUrl", ""},
-            {"idMarker", ""}, {"idOffset", "0"}, {"searchUrl", ""}};
+    return {{"txt1st", ""}, {"txt2nd", ""}, {"txt3rd", ""}, {"home", ""}, {"search", ""}, {"cut", "(none)"}};
 }
 Values merged(Values a, const Values &b) {
     for (auto it = b.begin(); it != b.end(); ++it)
@@ -65,14 +37,42 @@ Values merged(Values a, const Values &b) {
 
 }  // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public WindowTest {
     Q_OBJECT
-    DemoServer server;
+
+    // What a person finds of one startup value:
+    //   txtNmbr, txt1st .. txt3rd  the template panel's boxes
+    //   cboSize ..., cboSize# ...  a combo box's text, and the index shown as selected
+    //   home, search               the address that Home or Search puts into the address box
+    //   cut                        the ID that F1 queues from kProbe, "(none)" for none
+    //   next movie                 the movie the top panel plays after one rotation tick
+    QString observe(const QString &what) {
+        if (what.startsWith(u"txt"))
+            return find<QLineEdit>(what)->text();
+        if (what.endsWith(u'#'))
+            return QString::number(find<QComboBox>(what.chopped(1))->currentIndex());
+        if (what.startsWith(u"cbo"))
+            return find<QComboBox>(what)->currentText();
+        if (what == u"home" || what == u"search") {
+            click(what == u"home" ? QStringLiteral("cmdHome") : QStringLiteral("cmdGoogle"));
+            return find<QLineEdit>(QStringLiteral("txtUrl"))->text();
+        }
+        if (what == u"cut") {
+            auto *queue = find<QListWidget>(QStringLiteral("lstOne"));
+            const int before = queue->count();
+            fx->main()->hover(kProbe);
+            trigger(QStringLiteral("mnuNumbers"));
+            return queue->count() > before ? queue->item(queue->count() - 1)->text()
+                                           : QStringLiteral("(none)");
+        }
+        if (what == u"next movie") {
+            tick(QStringLiteral("Timer2"));
+            return find<MoviePanel>(QStringLiteral("swfOne"))->Movie().section(u'/', -1);
+        }
+        return QStringLiteral("?") + what;
+    }
 
 private slots:
-    void initTestCase() { QVERIFY(server.start(120)); }
-    void init() { server.reset(); }
-
     void sequence_data() {
         QTest::addColumn<Values>("stored");  // key -> stored text
         QTest::addColumn<Values>("texts");   // remote file -> body
@@ -83,13 +83,15 @@ private slots:
 
         const Values firstRun = merged(demoTexts(), {{"txtNmbr", "0"},
                                                      {"cboSize", "10"},
+                                                     {"cboSize#", "0"},
                                                      {"cboFont", "Arial"},
                                                      {"cboColor", "Black"},
-                                                     {"movieNumber", "1"}});
+                                                     {"next movie", "mspace2.swf"}});
         QTest::newRow("first run") << Values{} << Values{} << QString() << false << false << firstRun;
         QTest::newRow("stored list indices")
             << Values{{"SizeVar", "3"}, {"FontVar", "5"}, {"ColorVar", "1"}} << Values{} << QString() << false
-            << false << Values{{"cboSize", "16"}, {"cboFont", "Impact"}, {"cboColor", "Red"}};
+            << false
+            << Values{{"cboSize", "16"}, {"cboSize#", "3"}, {"cboFont", "Impact"}, {"cboColor", "Red"}};
         QTest::newRow("number with trailing text") << Values{{"nbrVar", " 12ab"}} << Values{} << QString()
                                                    << false << false << Values{{"txtNmbr", "12"}};
         QTest::newRow("hex number") << Values{{"nbrVar", "&H1F"}} << Values{} << QString() << false << false
@@ -99,37 +101,42 @@ private slots:
             << Values{{"txtNmbr", "15"}, {"cboSize", "14"}};
         QTest::newRow("index beyond its list")
             << Values{{"SizeVar", "9"}, {"ColorVar", "99999"}} << Values{} << QString() << false << false
-            << merged(demoTexts(), {{"cboSize", "10"}, {"cboColor", "Black"}, {"movieNumber", "1"}});
+            << merged(demoTexts(), {{"cboSize", "10"},
+                                    {"cboSize#", "0"},
+                                    {"cboColor", "Black"},
+                                    {"cboColor#", "0"},
+                                    {"next movie", "mspace2.swf"}});
         QTest::newRow("server refused")
             << Values{} << Values{} << QString() << true << true
-            << merged(emptyReceivers(), {{"movieNumber", "1"}, {"cboSize", "10"}, {"txtNmbr", "0"}});
+            << merged(emptyReceivers(), {{"next movie", "mspace2.swf"}, {"cboSize", "10"}, {"txtNmbr", "0"}});
         QTest::newRow("offset not a number")
             << Values{} << Values{{"nmbro2.txt", "abc"}} << QString() << false << true
-            << merged(demoTexts(), {{"idOffset", "0"}, {"searchUrl", ""}});
-        QTest::newRow("offset out of range") << Values{} << Values{{"nmbro2.txt", "40000"}} << QString()
-                                             << false << true << Values{{"idOffset", "0"}, {"searchUrl", ""}};
+            << merged(demoTexts(), {{"cut", "riendid=123456"}, {"search", ""}});
+        QTest::newRow("offset out of range")
+            << Values{} << Values{{"nmbro2.txt", "40000"}} << QString() << false << true
+            << Values{{"cut", "riendid=123456"}, {"search", ""}};
         QTest::newRow("offset 8.5 rounds to even") << Values{} << Values{{"nmbro2.txt", "8.5"}} << QString()
-                                                   << false << false << Values{{"idOffset", "8"}};
-        QTest::newRow("offset 9.5 rounds to even")
-            << Values{} << Values{{"nmbro2.txt", "9.5\r\n"}} << QString() << false << false
-            << Values{{"idOffset", "10"}};
+                                                   << false << false << Values{{"cut", "123456"}};
+        QTest::newRow("offset 9.5 rounds to even") << Values{} << Values{{"nmbro2.txt", "9.5\r\n"}}
+                                                   << QString() << false << false << Values{{"cut", "3456"}};
+        // The marker keeps its line break, so the probe holds no marker.
         QTest::newRow("line breaks kept") << Values{}
                                           << Values{{"frid.txt", "friendid=\n"},
                                                     {"vttxthom.txt", "BASE/net/home\r\n"},
                                                     {"vttxtadd.txt", "BASE/net/addfriend?friendID=\n"}}
                                           << QString() << false << false
-                                          << Values{{"idMarker", "friendid=\n"},
-                                                    {"homeUrl", "BASE/net/home\r\n"},
+                                          << Values{{"cut", "(none)"},
+                                                    {"home", "BASE/net/home\r\n"},
                                                     {"txt1st", "BASE/net/addfriend?friendID=\n"}};
         QTest::newRow("error status fails")
             << Values{} << Values{} << QStringLiteral("/texts/vttxtcmt.txt=status500") << false << true
             << merged(emptyReceivers(), {{"txt1st", "BASE/net/addfriend?friendID="}});
         QTest::newRow("reply past the time-out fails")
             << Values{} << Values{} << QStringLiteral("/texts/VTTXTgoogle.txt=hang") << false << true
-            << merged(demoTexts(), {{"searchUrl", ""}});
+            << merged(demoTexts(), {{"search", ""}});
         QTest::newRow("body over the cap fails")
             << Values{} << Values{} << QStringLiteral("/texts/vttxthom.txt=huge") << false << true
-            << Values{{"txt3rd", "BASE/net/message?friendID="}, {"homeUrl", ""}, {"idMarker", ""}};
+            << Values{{"txt3rd", "BASE/net/message?friendID="}, {"home", ""}, {"cut", "(none)"}};
     }
     void sequence() {
         QFETCH(Values, stored);
@@ -139,65 +146,53 @@ private slots:
         QFETCH(bool, message);
         QFETCH(Values, expected);
 
-        const QString base = server.baseUrl();
+        const QString base = server->baseUrl();
         for (auto it = texts.begin(); it != texts.end(); ++it)
-            server.setText(it.key(), QString(it.value()).replace(QStringLiteral("BASE"), base));
+            server->setText(it.key(), QString(it.value()).replace(QStringLiteral("BASE"), base));
         if (!fault.isEmpty())
-            server.setFault(fault.section(u'=', 0, 0), fault.section(u'=', 1));
-
-        WindowFixture fx(refused ? QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort())
-                                 : base);
+            server->setFault(fault.section(u'=', 0, 0), fault.section(u'=', 1));
+        if (refused)
+            fx->setConfig(QStringLiteral("PublisherUrl"),
+                          QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort()));
         for (auto it = stored.begin(); it != stored.end(); ++it)
-            fx.setStored(it.key(), it.value());
-        VTPro3 *w = fx.make();
+            fx->setStored(it.key(), it.value());
+        start();
 
-        if (!fault.isEmpty())
-            server.setFault(fault.section(u'=', 0, 0), QStringLiteral("clear"));
-        const QMap<QString, QString> demoBodies = {{"vttxtadd.txt", "BASE/net/addfriend?friendID="},
-                                                   {"vttxtcmt.txt", "BASE/net/comment?friendID="},
-                                                   {"vttxtmsg.txt", "BASE/net/message?friendID="},
-                                                   {"vttxthom.txt", "BASE/net/home"},
-                                                   {"frid.txt", "friendid="},
-                                                   {"nmbro2.txt", "8"},
-                                                   {"VTTXTgoogle.txt", "BASE/net/search"}};
-        for (auto it = texts.begin(); it != texts.end(); ++it)
-            server.setText(it.key(),
-                           QString(demoBodies.value(it.key())).replace(QStringLiteral("BASE"), base));
-
-        QCOMPARE(fx.boxes.shown.size(), message ? 1 : 0);
+        QCOMPARE(fx->boxes.shown.size(), message ? 1 : 0);
         if (message) {
-            QCOMPARE(fx.boxes.shown[0].caption, QStringLiteral("VTPro3"));
-            QCOMPARE(fx.boxes.shown[0].text, kMessage);
-            QCOMPARE(fx.boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
-            QCOMPARE(fx.boxes.shown[0].icon, MessageBoxes::Icon::None);
+            QCOMPARE(fx->boxes.shown[0].caption, QStringLiteral("VTPro3"));
+            QCOMPARE(fx->boxes.shown[0].text, kMessage);
+            QCOMPARE(fx->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+            QCOMPARE(fx->boxes.shown[0].icon, MessageBoxes::Icon::None);
         }
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            QCOMPARE(observe(w, it.key()), QString(it.value()).replace(QStringLiteral("BASE"), base));
-
         // Both browsers were sent to their start pages and made silent, whatever came after.
-        QCOMPARE(fx.main()->navigations(), QStringList{w->txtUrl->text()});
-        QCOMPARE(fx.small()->navigations(), QStringList{w->txtURL2->text()});
-        QVERIFY(fx.main()->silent() && fx.small()->silent());
-        QVERIFY(!w->mnuCC->isEnabled());
-        QVERIFY(w->mnuCC->isChecked());
+        QCOMPARE(fx->main()->navigations(), QStringList{find<QLineEdit>(QStringLiteral("txtUrl"))->text()});
+        QCOMPARE(fx->small()->navigations(), QStringList{find<QLineEdit>(QStringLiteral("txtURL2"))->text()});
+        QVERIFY(fx->main()->silent() && fx->small()->silent());
+        QVERIFY(!find<QAction>(QStringLiteral("mnuCC"))->isEnabled());
+        QVERIFY(find<QAction>(QStringLiteral("mnuCC"))->isChecked());
+
+        // Where the person looks: the template panel and the tool view's composer.
+        revealTemplatePanel();
+        trigger(QStringLiteral("mnuVTTool"));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(observe(it.key()), QString(it.value()).replace(QStringLiteral("BASE"), base));
     }
 
     void sevenFetchesShareOneConnection() {
-        WindowFixture fx(server.baseUrl());
-        fx.make();
-        QVERIFY(fx.boxes.shown.isEmpty());
-        QCOMPARE(server.connections(), 1);
+        start();
+        QVERIFY(fx->boxes.shown.isEmpty());
+        QCOMPARE(server->connections(), 1);
     }
 
     void anotherFolderStartsAfresh() {
-        WindowFixture fx(server.baseUrl());
-        fx.setStored(QStringLiteral("SizeVar"), QStringLiteral("3"));
-        fx.setStored(QStringLiteral("nbrVar"), QStringLiteral("42"));
-        fx.programFolder += QStringLiteral("-moved");
-        fx.setConfig(QStringLiteral("PublisherUrl"), server.baseUrl());
-        VTPro3 *w = fx.make();
-        QCOMPARE(w->cboSize->currentText(), QStringLiteral("10"));
-        QCOMPARE(w->txtNmbr->text(), QStringLiteral("0"));
+        fx->setStored(QStringLiteral("SizeVar"), QStringLiteral("3"));
+        fx->setStored(QStringLiteral("nbrVar"), QStringLiteral("42"));
+        fx->programFolder += QStringLiteral("-moved");
+        fx->setConfig(QStringLiteral("PublisherUrl"), server->baseUrl());
+        start();
+        QCOMPARE(find<QComboBox>(QStringLiteral("cboSize"))->currentText(), QStringLiteral("10"));
+        QCOMPARE(find<QLineEdit>(QStringLiteral("txtNmbr"))->text(), QStringLiteral("0"));
     }
 };
 

@@ -57,6 +57,18 @@ void number(std::vector<Polygon> &out, int n, int x, int y, int w, int h, int t,
 
 const Rgb white = {255, 255, 255};
 
+// One shape placed at depth `depth` and moved to x = at(frame) in each of `frames` frames.
+template <class At>
+void slide(swf::Movie &m, uint16_t depth, uint16_t shape, int frames, At at) {
+    for (int f = 0; f < frames; ++f) {
+        if (f == 0)
+            m.place(depth, shape, at(f), 0);
+        else
+            m.move(depth, at(f), 0);
+        m.showFrame();
+    }
+}
+
 swf::Movie mspace(int n) {
     using namespace demomovies;
     const Rgb c = mspaceColour[n - 1];
@@ -78,14 +90,7 @@ swf::Movie vtpro1() {
     m.place(1, m.defineShape(label), 0, 0);
     const uint16_t block = m.defineShape({box(0, 90, 300, 285, {120, 170, 255})});
     const int frames = 24;
-    for (int f = 0; f < frames; ++f) {
-        const int x = 500 + (vtpro1Width - 900) * f / (frames - 1);
-        if (f == 0)
-            m.place(2, block, x, 0);
-        else
-            m.move(2, x, 0);
-        m.showFrame();
-    }
+    slide(m, 2, block, frames, [](int f) { return 500 + (vtpro1Width - 900) * f / (frames - 1); });
     return m;
 }
 
@@ -117,14 +122,7 @@ swf::Movie barber() {
                     barberStripe});
     const uint16_t s = m.defineShape(stripes);
     const int frames = 8;
-    for (int f = 0; f < frames; ++f) {
-        const int tx = f * period / frames;
-        if (f == 0)
-            m.place(1, s, tx, 0);
-        else
-            m.move(1, tx, 0);
-        m.showFrame();
-    }
+    slide(m, 1, s, frames, [](int f) { return f * period / frames; });
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "core/settingkeys.h"
 #include "platform/settingsstore.h"
 
 int main(int argc, char *argv[]) {
@@ -26,7 +27,15 @@ int main(int argc, char *argv[]) {
                "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n";
         return 2;
     }
-    const QString appName = QDir::toNativeSeparators(folder) + QStringLiteral("\\RegistrySettings");
+    // Only the program's own keys: a misspelt one would be stored where the
+    // program never reads it.
+    if (!settingkeys::find(args[1], args[2])) {
+        err << "vt-config: unknown key " << args[1] << " " << args[2] << "; the keys are:\n";
+        for (const settingkeys::Key *k : settingkeys::kAll)
+            err << "  " << k->section << " " << k->name << "\n";
+        return 2;
+    }
+    const QString appName = settingkeys::appNameFor(QDir::toNativeSeparators(folder));
     SettingsStore store(SettingsStore::defaultPath());
     if (get) {
         out << store.getSetting(appName, args[1], args[2]) << "\n";
