@@ -203,8 +203,9 @@ demo::Page movie(const std::string &name) {
     return {200, "application/x-shockwave-flash", body.str()};
 }
 
-// The ordinary answer for a path, without faults.
-demo::Page serve(const httplib::Request &req) {
+// The ordinary answer for a path, without faults; a cookie the page sets goes
+// into the response.
+demo::Page serve(const httplib::Request &req, httplib::Response &res) {
     const std::string &path = req.path;
     if (path.rfind("/texts/", 0) == 0) {
         std::lock_guard lock(state.mutex);
@@ -221,8 +222,13 @@ demo::Page serve(const httplib::Request &req) {
         std::lock_guard lock(state.mutex);
         base = state.base;
     }
-    std::string action;
-    auto page = demo::renderSite(base, path, req.params, &action);
+    std::string action, setCookie;
+    auto page = demo::renderBrowserTestPage(base, path, req.params, req.get_header_value("Cookie"),
+                                            &setCookie, &action);
+    if (!setCookie.empty())
+        res.set_header("Set-Cookie", setCookie);
+    if (!page)
+        page = demo::renderSite(base, path, req.params, &action);
     if (!page)
         return errorPage(404, "Not Found");
     if (!action.empty()) {
@@ -349,9 +355,9 @@ void handle(const httplib::Request &req, httplib::Response &res) {
             body[i] = static_cast<char>('0' + (i + 1) % 10);
         apply({200, textType, std::move(body)}, res);
     } else if (mode == "slow") {
-        applySlow(serve(req), res);
+        applySlow(serve(req, res), res);
     } else {
-        apply(serve(req), res);
+        apply(serve(req, res), res);
     }
 }
 
