@@ -20,6 +20,8 @@ public:
     std::unique_ptr<SettingsStore> store;
     Inet inet;
     ScriptedBoxes boxes;
+    // The pages' own questions in both browsers.
+    ScriptedPageDialogs pageDialogs;
     Keystroke keystroke;
     QString programFolder;
     // The window's controls and menu items by their inventory names.

@@ -301,8 +301,9 @@ a.step { line-height: 40px; background: #e4e4e4; color: #000; text-decoration: n
 Page guardPage(const std::string &base) {
     std::string c =
         "<h1>Write a note</h1>\n"
-        "<textarea id=\"note\" name=\"note\"></textarea>\n" +
-        plainLink(base + "/net/help", "Help") +
+        "<textarea id=\"note\" name=\"note\"></textarea>\n"
+        "<a class=\"step\" id=\"away\" href=\"" +
+        htmlEscape(base + "/net/help") + "\">Help</a>\n" +
         "<script>\n"
         "window.addEventListener('beforeunload', function (e) {\n"
         "  if (document.getElementById('note').value !== '') { e.preventDefault(); e.returnValue = ''; }\n"
@@ -432,7 +433,10 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
     return {200, "text/html; charset=utf-8",
             document("Sign in",
                      "<h1>Sign in</h1>\n<form action=\"/net/test/session\" method=\"get\">\n"
-                     "<input type=\"text\" id=\"name\" name=\"name\" autofocus>\n"
+                     // A click anywhere on the page lands in the name field.
+                     "<label for=\"name\" style=\"position: fixed; inset: 0;\"></label>\n"
+                     "<input type=\"text\" id=\"name\" name=\"name\" autofocus style=\"position: "
+                     "relative;\">\n"
                      "<button type=\"submit\" id=\"signin\">Sign in</button>\n</form>\n",
                      testCss)};
 }
