@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -342,6 +345,48 @@ private slots:
             QTest::qWait(150);
             QCOMPARE(shownDocument(b), url(lands[i]));
         }
+    }
+
+    // A server whose certificate no authority vouches for: the engine's error
+    // page, no question, and not one request reaches the server.
+    void badCertificateIsRefused() {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
+                       QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem"))});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        QFile certFile(dir.filePath(QStringLiteral("cert.pem"))),
+            keyFile(dir.filePath(QStringLiteral("key.pem")));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int handshakes = 0, requests = 0;
+        connect(&server, &QSslServer::startedEncryptionHandshake, this, [&] { ++handshakes; });
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                connect(socket, &QIODevice::readyRead, this, [&, socket] {
+                    if (!socket->readAll().isEmpty())
+                        ++requests;
+                });
+        });
+
+        QSignalSpy finished(b->view()->page(), &QWebEnginePage::loadFinished);
+        b->Navigate(QStringLiteral("https://127.0.0.1:%1/net/home").arg(server.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || requests > 0, 15000);
+        QTest::qWait(300);
+        QCOMPARE(requests, 0);
+        QVERIFY(handshakes > 0);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // A renderer that dies is replaced and the page loaded again, once; a
