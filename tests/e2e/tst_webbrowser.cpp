@@ -118,6 +118,18 @@ class TestWebBrowser : public QObject {
         return arrivedAt(b, address);
     }
     int requestsFor(const QString &pathAndQuery) const { return server.requests().count(pathAndQuery); }
+    // Rests the real pointer on a test member's link in the window's main
+    // browser until the status box shows its address.
+    bool hoverMember(const RealWindowFixture &fx, const QString &id) const {
+        const std::optional<QPoint> link =
+            elementCentre(fx.find<WebEngineBrowser>(QStringLiteral("wbBro1")), QStringLiteral("m") + id);
+        // Two moves, so the page sees motion even when the pointer already rests there.
+        if (!link || !xdo::moveTo(*link + QPoint(3, 0)) || !xdo::moveTo(*link))
+            return false;
+        auto *status = fx.find<QLineEdit>(QStringLiteral("txtST"));
+        const QString expected = url(QStringLiteral("/net/profile?friendid=") + id);
+        return QTest::qWaitFor([&] { return status->text() == expected; }, 5000);
+    }
 
 private slots:
     void initTestCase() { QVERIFY(server.start(280)); }
@@ -465,11 +477,7 @@ private slots:
         auto *txtUrl = fx.find<QLineEdit>(QStringLiteral("txtUrl"));
         QVERIFY(arrivedAt(wb, url(QStringLiteral("/net/members?page=test"))));
         // One member queued for the Speed button.
-        const std::optional<QPoint> link = elementCentre(wb, QStringLiteral("m111"));
-        QVERIFY(link);
-        QVERIFY(xdo::moveTo(*link + QPoint(3, 0)) && xdo::moveTo(*link));
-        QTRY_COMPARE(fx.find<QLineEdit>(QStringLiteral("txtST"))->text(),
-                     url(QStringLiteral("/net/profile?friendid=111")));
+        QVERIFY(hoverMember(fx, QStringLiteral("111")));
         QVERIFY(xdo::key(QStringLiteral("F1")));
         QTRY_COMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("1"));
 
@@ -532,11 +540,7 @@ private slots:
         fx.start();
         auto *wb = fx.find<WebEngineBrowser>(QStringLiteral("wbBro1"));
         QVERIFY(arrivedAt(wb, url(QStringLiteral("/net/members?page=test"))));
-        const std::optional<QPoint> link = elementCentre(wb, QStringLiteral("m222"));
-        QVERIFY(link);
-        QVERIFY(xdo::moveTo(*link + QPoint(3, 0)) && xdo::moveTo(*link));
-        QTRY_COMPARE(fx.find<QLineEdit>(QStringLiteral("txtST"))->text(),
-                     url(QStringLiteral("/net/profile?friendid=222")));
+        QVERIFY(hoverMember(fx, QStringLiteral("222")));
         QVERIFY(xdo::key(key));
         const QString page = url(QStringLiteral("/net/test/%1?friendID=222").arg(action));
         QVERIFY(arrivedAt(wb, page));
