@@ -1,13 +1,16 @@
 #include "platform/webbrowser.h"
 
 #include "core/twips.h"
+#include "platform/browserprofile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDropEvent>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -25,27 +28,52 @@ bool isRefusedAddress(const QString &address) {
 
 namespace {
 
-// A page that can be told to put up no dialogs of its own.
+// The engine asks "leave this page?" through javaScriptConfirm with this text.
+QString unloadQuestion() {
+    return QCoreApplication::translate(
+        "QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+
+// Boxes one page load may put up before the rest are answered unseen.
+constexpr int kBoxesPerLoad = 3;
+
+// A page whose own questions go to the person, at most a few per load, and
+// that can be told to answer the engine's own questions itself.
 class SilentPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    SilentPage(QWebEngineProfile *profile, QWidget *view, PageDialogs *dialogs)
+        : QWebEnginePage(profile, view), m_view(view), m_dialogs(dialogs) {
+        connect(this, &QWebEnginePage::loadStarted, this, [this] {
+            // A page that reloads or moves on by itself keeps its count, so an
+            // alert on every load can't hold the window either.
+            if (m_personActed || m_programAsked)
+                m_boxes = 0;
+            m_personActed = m_programAsked = false;
+        });
+        // The person is never asked to accept a bad certificate.
+        connect(this, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+    }
     bool silent = false;
+    // The person pressed a key or a mouse button in the page.
+    void personActed() { m_personActed = true; }
+    // The program asked for a navigation, a history step or a reload.
+    void programAsked() { m_programAsked = true; }
 
 protected:
     void javaScriptAlert(const QUrl &origin, const QString &msg) override {
-        if (!silent)
-            QWebEnginePage::javaScriptAlert(origin, msg);
+        if (mayAsk())
+            m_dialogs->alert(m_view, caption(origin), msg);
     }
     bool javaScriptConfirm(const QUrl &origin, const QString &msg) override {
-        return silent ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
+        if (msg == unloadQuestion())
+            return silent || m_dialogs->confirm(m_view, caption(origin), msg);
+        return mayAsk() && m_dialogs->confirm(m_view, caption(origin), msg);
     }
     bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &def,
                           QString *result) override {
-        return silent ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
-    }
-    QStringList chooseFiles(FileSelectionMode mode, const QStringList &old,
-                            const QStringList &types) override {
-        return silent ? QStringList() : QWebEnginePage::chooseFiles(mode, old, types);
+        return mayAsk() && m_dialogs->prompt(m_view, caption(origin), msg, def, result);
     }
     // A link that asks for a new window opens in this one.
     QWebEnginePage *createWindow(WebWindowType) override {
@@ -59,13 +87,38 @@ protected:
         });
         return probe;
     }
+
+private:
+    static QString caption(const QUrl &origin) {
+        const QString host = origin.host();
+        return host.isEmpty() ? QStringLiteral("Web page") : host;
+    }
+    bool mayAsk() {
+        if (m_boxes >= kBoxesPerLoad)
+            return false;
+        ++m_boxes;
+        return true;
+    }
+
+    QWidget *m_view;
+    PageDialogs *m_dialogs;
+    int m_boxes = 0;
+    bool m_personActed = false;
+    bool m_programAsked = false;
 };
+
+PageDialogs *realPageDialogs() {
+    static PageDialogs dialogs;
+    return &dialogs;
+}
 
 }  // namespace
 
-WebEngineBrowser::WebEngineBrowser(QWidget *parent) : WebBrowser(parent) {
+WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEngineProfile *profile)
+    : WebBrowser(parent) {
     m_view = new QWebEngineView(this);
-    m_page = new SilentPage(QWebEngineProfile::defaultProfile(), m_view);
+    m_page =
+        new SilentPage(profile ? profile : browserProfile(), m_view, dialogs ? dialogs : realPageDialogs());
     m_view->setPage(m_page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,10 +135,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent) : WebBrowser(parent) {
 
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
-        m_pendingIndex = -1;
-        emit DownloadComplete();
-    });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
@@ -98,31 +148,32 @@ WebEngineBrowser::~WebEngineBrowser() = default;
 void WebEngineBrowser::Navigate(const QString &address) {
     if (isRefusedAddress(address))
         return;
-    m_pendingIndex = -1;
+    static_cast<SilentPage *>(m_page)->programAsked();
     m_view->setUrl(QUrl::fromUserInput(address.trimmed()));
 }
 
 bool WebEngineBrowser::GoBack() {
-    QWebEngineHistory *h = m_page->history();
-    const int from = m_pendingIndex >= 0 ? m_pendingIndex : h->currentItemIndex();
-    if (from - 1 < 0 || from - 1 >= h->count())
-        return false;
-    m_pendingIndex = from - 1;
-    h->goToItem(h->itemAt(m_pendingIndex));
-    return true;
+    return goToOffset(-1);
 }
 
 bool WebEngineBrowser::GoForward() {
+    return goToOffset(1);
+}
+
+bool WebEngineBrowser::goToOffset(int offset) {
+    // The engine's current index already counts a step that hasn't landed yet
+    // (so Back x4 adds up) and follows in-page steps (#fragment, pushState).
     QWebEngineHistory *h = m_page->history();
-    const int from = m_pendingIndex >= 0 ? m_pendingIndex : h->currentItemIndex();
-    if (from + 1 >= h->count())
+    const int to = h->currentItemIndex() + offset;
+    if (to < 0 || to >= h->count())
         return false;
-    m_pendingIndex = from + 1;
-    h->goToItem(h->itemAt(m_pendingIndex));
+    static_cast<SilentPage *>(m_page)->programAsked();
+    h->goToItem(h->itemAt(to));
     return true;
 }
 
 void WebEngineBrowser::Refresh() {
+    static_cast<SilentPage *>(m_page)->programAsked();
     m_view->reload();
 }
 
@@ -164,6 +215,8 @@ bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {
             child->installEventFilter(this);
         return false;
     }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        static_cast<SilentPage *>(m_page)->personActed();
     if (watched->isWidgetType())
         return controlDragEvent(static_cast<QWidget *>(watched), event);
     return false;

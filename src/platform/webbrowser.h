@@ -6,8 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/pagedialogs.h"
+
 class QWebEngineView;
 class QWebEnginePage;
+class QWebEngineProfile;
 
 // The drag data format of a control dragged inside the window; a browser that
 // has a DragDrop receiver takes such a drop itself instead of the page.
@@ -28,7 +31,10 @@ public:
     virtual void Refresh() = 0;
     virtual void Stop() = 0;
     virtual QString LocationURL() const = 0;
-    // Silent: no dialogs of the browser's own (JavaScript alerts, certificate questions).
+    // Silent: the browser puts up no questions of its own. The engine's "leave
+    // this page?" question is answered "leave" without being shown, so no page
+    // can hold a navigation, a history step, a reload or the closing of the
+    // window. The page's own alert, confirm and prompt are shown either way.
     virtual void setSilent(bool silent) = 0;
     virtual bool silent() const = 0;
     // Moves the keyboard focus into the page.
@@ -43,10 +49,19 @@ signals:
     void DragDrop(QWidget *source, double x, double y);
 };
 
+// The real browser. Certificate errors are never offered to accept: the
+// engine shows its error page. The page's own alert, confirm and prompt go to
+// `dialogs` (real modal boxes when none is given) with the page's host as the
+// caption; after the third box from one page load that page's further boxes
+// are answered without showing (alert returns, confirm is Cancel, prompt gives
+// nothing) until the next page load that the person or the program started.
+// File choosers are shown. Without a profile the program's own persistent
+// one is used.
 class WebEngineBrowser : public WebBrowser {
     Q_OBJECT
 public:
-    explicit WebEngineBrowser(QWidget *parent = nullptr);
+    explicit WebEngineBrowser(QWidget *parent = nullptr, PageDialogs *dialogs = nullptr,
+                              QWebEngineProfile *profile = nullptr);
     ~WebEngineBrowser() override;
 
     void Navigate(const QString &address) override;
@@ -66,13 +81,11 @@ protected:
 
 private:
     void renderProcessGone();
+    bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
 
     QWebEngineView *m_view = nullptr;
     QWebEnginePage *m_page = nullptr;
-    // History index that the queued Back/Forward steps lead to; several steps
-    // made before the first one lands must add up.
-    int m_pendingIndex = -1;
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
 };

@@ -26,7 +26,9 @@ RealWindowFixture::~RealWindowFixture() {
 
 VTPro3 *RealWindowFixture::start() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
-    p.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+    p.newBrowser = [this](QWidget *parent) -> WebBrowser * {
+        return new WebEngineBrowser(parent, &pageDialogs);
+    };
     if (newMoviePanel)
         p.newMoviePanel = newMoviePanel;
     m_window = std::make_unique<VTPro3>(p);
@@ -59,17 +61,22 @@ WebEngineBrowser *RealWindowFixture::small() const {
 }
 
 QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs) {
-    QVariant result;
-    bool done = false;
-    browser->view()->page()->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
+    // A script that doesn't answer in time still answers later (at the latest
+    // when the page goes), so the answer must not live on this stack.
+    struct Answer {
+        QVariant result;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    browser->view()->page()->runJavaScript(script, [answer](const QVariant &v) {
+        answer->result = v;
+        answer->done = true;
     });
     QElapsedTimer t;
     t.start();
-    while (!done && t.elapsed() < timeoutMs)
+    while (!answer->done && t.elapsed() < timeoutMs)
         QTest::qWait(20);
-    return result;
+    return answer->result;
 }
 
 bool RealWindowFixture::waitForUrl(const QString &part, int timeoutMs) {

@@ -21,6 +21,8 @@ public:
     std::unique_ptr<SettingsStore> store;
     Inet inet;
     ScriptedBoxes boxes;
+    // The pages' own questions in both browsers.
+    ScriptedPageDialogs pageDialogs;
     Keystroke keystroke;
     QString programFolder;
     // The movie panels the window makes; address-showing panels when not set.

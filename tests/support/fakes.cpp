@@ -49,6 +49,24 @@ MessageBoxes::Answer ScriptedBoxes::show(QWidget *, const QString &caption, cons
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
 }
 
+void ScriptedPageDialogs::alert(QWidget *, const QString &caption, const QString &text) {
+    shown.append({QStringLiteral("alert"), caption, text});
+}
+
+bool ScriptedPageDialogs::confirm(QWidget *, const QString &caption, const QString &text) {
+    shown.append({QStringLiteral("confirm"), caption, text});
+    return confirmAnswers.isEmpty() || confirmAnswers.takeFirst();
+}
+
+bool ScriptedPageDialogs::prompt(QWidget *, const QString &caption, const QString &text,
+                                 const QString &suggested, QString *answer) {
+    shown.append({QStringLiteral("prompt"), caption, text});
+    const std::optional<QString> a = promptAnswers.isEmpty() ? suggested : promptAnswers.takeFirst();
+    if (a && answer)
+        *answer = *a;
+    return a.has_value();
+}
+
 WindowFixture::WindowFixture(const QString &publisherUrl) {
     store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("config/Vantrel/registry.ini")));
     programFolder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("program")));

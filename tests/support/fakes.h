@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "app/vtpro3.h"
 #include "controls.h"
@@ -55,6 +56,23 @@ public:
 
     Answer show(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon,
                 bool defaultYes) override;
+};
+
+// The page's own questions, answered from a script and recorded.
+class ScriptedPageDialogs : public PageDialogs {
+public:
+    struct Shown {
+        QString kind;  // "alert", "confirm" or "prompt"
+        QString caption, text;
+    };
+    QList<Shown> shown;
+    QList<bool> confirmAnswers;                   // taken in order; OK when empty
+    QList<std::optional<QString>> promptAnswers;  // nullopt is Cancel; the suggested text when empty
+
+    void alert(QWidget *, const QString &caption, const QString &text) override;
+    bool confirm(QWidget *, const QString &caption, const QString &text) override;
+    bool prompt(QWidget *, const QString &caption, const QString &text, const QString &suggested,
+                QString *answer) override;
 };
 
 class CountingKeystroke : public Keystroke {

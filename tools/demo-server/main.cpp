@@ -217,8 +217,9 @@ demo::Page movie(const std::string &name) {
     return {200, "application/x-shockwave-flash", body.str()};
 }
 
-// The ordinary answer for a path, without faults.
-demo::Page serve(const httplib::Request &req) {
+// The ordinary answer for a path, without faults; a cookie the page sets goes
+// into the response.
+demo::Page serve(const httplib::Request &req, httplib::Response &res) {
     const std::string &path = req.path;
     if (path.rfind("/texts/", 0) == 0) {
         std::lock_guard lock(state.mutex);
@@ -235,8 +236,13 @@ demo::Page serve(const httplib::Request &req) {
         std::lock_guard lock(state.mutex);
         base = state.base;
     }
-    std::string action;
-    auto page = demo::renderSite(base, path, req.params, &action);
+    std::string action, setCookie;
+    auto page = demo::renderBrowserTestPage(base, path, req.params, req.get_header_value("Cookie"),
+                                            &setCookie, &action);
+    if (!setCookie.empty())
+        res.set_header("Set-Cookie", setCookie);
+    if (!page)
+        page = demo::renderSite(base, path, req.params, &action);
     if (!page)
         return errorPage(404, "Not Found");
     if (!action.empty()) {
@@ -382,7 +388,7 @@ void handle(const httplib::Request &req, httplib::Response &res) {
     } else if (mode == "huge10m") {
         apply({200, textType, repeatedDigits(huge10mBodySize)}, res);
     } else if (mode == "dropmidbody") {
-        applyDroppedMidBody(serve(req), res);
+        applyDroppedMidBody(serve(req, res), res);
     } else if (mode == "redirectloop") {
         res.set_redirect(req.path, 302);
     } else if (mode == "redirectfile") {
@@ -397,11 +403,11 @@ void handle(const httplib::Request &req, httplib::Response &res) {
         apply({200, textType, std::string("ab\0cd\0", 6)}, res);
     } else if (mode.rfind("delay:", 0) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(mode.substr(6))));
-        apply(serve(req), res);
+        apply(serve(req, res), res);
     } else if (mode == "slow") {
-        applySlow(serve(req), res);
+        applySlow(serve(req, res), res);
     } else {
-        apply(serve(req), res);
+        apply(serve(req, res), res);
     }
 }
 

@@ -281,4 +281,192 @@ std::optional<Page> renderSite(const std::string &base, const std::string &path,
     return std::nullopt;
 }
 
+// ---------------------------------------------------------------------------
+// Pages for the browser tests, under /net/test/ (renderBrowserTestPage).
+
+namespace {
+
+const char *const testCss = R"css(
+html, body { margin: 0; padding: 0; font-family: sans-serif; background: #fff; color: #000; }
+h1 { font-size: 20px; margin: 0; height: 40px; line-height: 40px; padding-left: 8px; }
+textarea, input[type=text] { display: block; box-sizing: border-box; width: 400px; margin: 0 0 8px 8px;
+    font-size: 16px; }
+textarea { height: 80px; }
+button, a.step { display: block; box-sizing: border-box; width: 400px; height: 40px; margin: 0 0 8px 8px;
+    font-size: 16px; }
+a.step { line-height: 40px; background: #e4e4e4; color: #000; text-decoration: none; padding-left: 8px; }
+)css";
+
+// A form that warns about unsaved text, as forms of real sites do.
+Page guardPage(const std::string &base) {
+    std::string c =
+        "<h1>Write a note</h1>\n"
+        "<textarea id=\"note\" name=\"note\"></textarea>\n"
+        "<a class=\"step\" id=\"away\" href=\"" +
+        htmlEscape(base + "/net/help") + "\">Help</a>\n" +
+        "<script>\n"
+        "window.addEventListener('beforeunload', function (e) {\n"
+        "  if (document.getElementById('note').value !== '') { e.preventDefault(); e.returnValue = ''; }\n"
+        "});\n"
+        "</script>\n";
+    return {200, "text/html; charset=utf-8", document("Write a note", c, testCss)};
+}
+
+// Buttons that put the page's own questions; the answer shows in #result.
+Page dialogsPage() {
+    std::string c =
+        "<h1>Questions</h1>\n"
+        "<button id=\"alert\" onclick=\"alert('Saved.'); show('alerted')\">Alert</button>\n"
+        "<button id=\"confirm\" onclick=\"show(String(confirm('Send it?')))\">Confirm</button>\n"
+        "<button id=\"prompt\" onclick=\"show(String(prompt('Your name?', 'Avery')))\">Prompt</button>\n"
+        "<p>Answer: <span id=\"result\"></span></p>\n"
+        "<script>function show(t) { document.getElementById('result').textContent = t; }</script>\n";
+    return {200, "text/html; charset=utf-8", document("Questions", c, testCss)};
+}
+
+int intParam(const Params &params, const std::string &key, int fallback) {
+    const std::string text = param(params, key);
+    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return fallback;
+    return std::stoi(text);
+}
+
+// `count` alerts in a row once loaded; #done tells how many returned.
+Page alertsPage(const Params &params) {
+    const int count = intParam(params, "count", 5);
+    std::string c =
+        "<h1>Alerts</h1>\n<p>Returned: <span id=\"done\"></span></p>\n"
+        "<script>window.addEventListener('load', function () { setTimeout(function () {\n"
+        "  var n = 0;\n"
+        "  for (var i = 1; i <= " +
+        std::to_string(count) +
+        "; ++i) { alert('Alert ' + i); ++n; }\n"
+        "  document.getElementById('done').textContent = String(n);\n"
+        "}, 0); });</script>\n";
+    return {200, "text/html; charset=utf-8", document("Alerts", c, testCss)};
+}
+
+// One alert per load, then the page loads itself again until `left` is 0.
+Page alertReloadPage(const std::string &base, const Params &params) {
+    const int left = intParam(params, "left", 5);
+    std::string c = "<h1>Left " + std::to_string(left) + "</h1>\n";
+    if (left > 0)
+        c += "<script>window.addEventListener('load', function () { setTimeout(function () {\n"
+             "  alert('Left " +
+             std::to_string(left) + "');\n  location.replace('" + base +
+             "/net/test/alertreload?left=" + std::to_string(left - 1) + "');\n}, 0); });</script>\n";
+    else
+        c += "<p id=\"done\">done</p>\n";
+    return {200, "text/html; charset=utf-8", document("Alert reload", c, testCss)};
+}
+
+// In-page steps: fragment links and buttons that push history entries.
+Page historyPage() {
+    std::string c = "<h1>History</h1>\n";
+    for (const char *f : {"one", "two", "three"})
+        c += "<a class=\"step\" id=\"" + std::string(f) + "\" href=\"#" + f + "\">" + f + "</a>\n";
+    for (const char *p : {"a", "b"})
+        c += "<button id=\"push" + std::string(p) + "\" onclick=\"history.pushState({}, '', '?step=" + p +
+             "')\">push " + p + "</button>\n";
+    return {200, "text/html; charset=utf-8", document("History", c, testCss)};
+}
+
+// A comment or message page that asks "Send it?" before it sends.
+Page askingActionPage(const std::string &action, const std::string &title, const Params &params,
+                      std::string *record) {
+    const std::string id = param(params, "friendID");
+    if (record)
+        *record = action + " " + id;
+    std::string c =
+        "<h1>" + title +
+        "</h1>\n"
+        "<form action=\"/net/test/sent\" method=\"get\" onsubmit=\"return confirm('Send it?')\">\n"
+        "<input type=\"hidden\" name=\"action\" value=\"" +
+        action + "\"><input type=\"hidden\" name=\"friendID\" value=\"" + htmlEscape(id) +
+        "\">\n<textarea id=\"text\" name=\"text\"></textarea>\n"
+        "<button type=\"submit\" id=\"send\">Send</button>\n</form>\n";
+    return {200, "text/html; charset=utf-8", document(title, c, testCss)};
+}
+
+Page sentPage(const Params &params, std::string *record) {
+    const std::string what = param(params, "action") + " " + param(params, "friendID");
+    if (record)
+        *record = "sent " + what;
+    return {200, "text/html; charset=utf-8",
+            document("Sent", "<h1>Sent</h1>\n<p id=\"sent\">" + htmlEscape(what) + "</p>\n", testCss)};
+}
+
+// The value of the session cookie in a Cookie header, empty when absent.
+std::string sessionCookie(const std::string &header) {
+    const std::string key = "vtsession=";
+    for (size_t at = header.find(key); at != std::string::npos; at = header.find(key, at + 1)) {
+        if (at != 0 && header[at - 1] != ' ' && header[at - 1] != ';')
+            continue;
+        const size_t start = at + key.size();
+        const size_t end = header.find(';', start);
+        return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return {};
+}
+
+// Sign-in kept in a persistent cookie: with `name` it signs in (letters and
+// digits only); without, it records and shows who the cookie says.
+Page sessionPage(const Params &params, const std::string &cookie, std::string *setCookie,
+                 std::string *record) {
+    const std::string name = param(params, "name");
+    if (!name.empty()) {
+        if (name.size() > 32 || !std::all_of(name.begin(), name.end(), ::isalnum))
+            return {400, "text/html; charset=utf-8", document("Sign in", "<h1>Bad name</h1>\n", testCss)};
+        if (record)
+            *record = "signin " + name;
+        if (setCookie)
+            *setCookie = "vtsession=" + name + "; Max-Age=2592000; Path=/; HttpOnly; SameSite=Lax";
+        return {200, "text/html; charset=utf-8",
+                document("Signed in", "<h1 id=\"who\">Signed in as " + name + "</h1>\n", testCss)};
+    }
+    const std::string who = sessionCookie(cookie);
+    if (record)
+        *record = "session " + (who.empty() ? std::string("-") : who);
+    if (!who.empty())
+        return {200, "text/html; charset=utf-8",
+                document("Signed in", "<h1 id=\"who\">Signed in as " + htmlEscape(who) + "</h1>\n", testCss)};
+    return {200, "text/html; charset=utf-8",
+            document("Sign in",
+                     "<h1>Sign in</h1>\n<form action=\"/net/test/session\" method=\"get\">\n"
+                     // A click anywhere on the page lands in the name field.
+                     "<label for=\"name\" style=\"position: fixed; inset: 0;\"></label>\n"
+                     "<input type=\"text\" id=\"name\" name=\"name\" autofocus style=\"position: "
+                     "relative;\">\n"
+                     "<button type=\"submit\" id=\"signin\">Sign in</button>\n</form>\n",
+                     testCss)};
+}
+
+}  // namespace
+
+std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &path,
+                                          const Params &params, const std::string &cookie,
+                                          std::string *setCookie, std::string *action) {
+    if (path == "/net/test/guard")
+        return guardPage(base);
+    if (path == "/net/test/dialogs")
+        return dialogsPage();
+    if (path == "/net/test/alerts")
+        return alertsPage(params);
+    if (path == "/net/test/alertreload")
+        return alertReloadPage(base, params);
+    if (path == "/net/test/history")
+        return historyPage();
+    if (path == "/net/test/comment")
+        return askingActionPage("comment", "Post a comment", params, action);
+    if (path == "/net/test/message")
+        return askingActionPage("message", "Send a message", params, action);
+    if (path == "/net/test/sent")
+        return sentPage(params, action);
+    if (path == "/net/test/session")
+        return sessionPage(params, cookie, setCookie, action);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+
 }  // namespace demo

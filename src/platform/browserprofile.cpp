@@ -1,0 +1,42 @@
+#include "platform/browserprofile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+bool makePrivateFolder(const QString &path) {
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // The missing levels, outermost first.
+    QStringList missing;
+    for (QString p = clean; !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+        missing.prepend(p);
+        if (QFileInfo(p).path() == p)
+            break;
+    }
+    for (const QString &p : missing)
+        if (!QDir().mkdir(p, ownerOnly) && !QFileInfo(p).isDir())
+            return false;
+    return QFileInfo(clean).isDir() && QFile::setPermissions(clean, ownerOnly);
+}
+
+QWebEngineProfile *browserProfile() {
+    static QWebEngineProfile *profile = [] {
+        const QString name = QCoreApplication::applicationName();
+        const QString storage =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/WebEngine");
+        const QString cache =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/WebEngine");
+        makePrivateFolder(storage);
+        makePrivateFolder(cache);
+        auto *p = new QWebEngineProfile(name, QCoreApplication::instance());
+        p->setPersistentStoragePath(storage);
+        p->setCachePath(cache);
+        p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        return p;
+    }();
+    return profile;
+}

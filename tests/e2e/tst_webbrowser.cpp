@@ -1,0 +1,669 @@
+// The real browser adaptor on small local pages that behave like real sites:
+// a guarded form can't hold the browser, the page's own questions reach the
+// person (and an alert loop can't hold the window), Back and Forward over
+// in-page steps, a renderer crash; then the same in the real window, and a
+// sign-in that outlives a restart of the real program.
+#include <sys/stat.h>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <csignal>
+
+#include "demoserver.h"
+#include "e2e.h"
+
+#ifndef VT_PROGRAM_PATH
+#error "VT_PROGRAM_PATH must name the program"
+#endif
+
+namespace {
+
+QVariant js(WebEngineBrowser *b, const QString &script) {
+    return RealWindowFixture::runJs(b, script);
+}
+
+// The document shown: its address once it is fully loaded, else empty.
+QString shownDocument(WebEngineBrowser *b) {
+    if (b->view()->page()->isLoading())
+        return {};
+    const QString href =
+        js(b, QStringLiteral("document.readyState === 'complete' ? location.href : ''")).toString();
+    return href == b->LocationURL() ? href : QString();
+}
+
+bool arrivedAt(WebEngineBrowser *b, const QString &url, int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return shownDocument(b) == url; }, timeoutMs);
+}
+
+// Middle of the element with `id` on the screen.
+std::optional<QPoint> elementCentre(WebEngineBrowser *b, const QString &id) {
+    const QVariantList r =
+        js(b,
+           QStringLiteral("(function(){var e=document.getElementById('%1'); if(!e) return [];"
+                          "var r=e.getBoundingClientRect(); return [r.left+r.width/2, r.top+r.height/2];})()")
+               .arg(id))
+            .toList();
+    if (r.size() != 2)
+        return std::nullopt;
+    return b->view()->mapToGlobal(QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
+}
+
+// A real click on the element with `id`.
+bool clickElement(WebEngineBrowser *b, const QString &id) {
+    const std::optional<QPoint> at = elementCentre(b, id);
+    return at && xdo::moveTo(*at + QPoint(2, 0)) && xdo::moveTo(*at) && xdo::click(1);
+}
+
+// A real click into the text field `id` and real typing into it.
+bool typeInto(WebEngineBrowser *b, const QString &id, const QString &text) {
+    if (!clickElement(b, id))
+        return false;
+    const QString focused =
+        QStringLiteral("document.activeElement && document.activeElement.id === '%1'").arg(id);
+    if (!QTest::qWaitFor([&] { return js(b, focused).toBool(); }, 5000))
+        return false;
+    if (!xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}))
+        return false;
+    const QString value = QStringLiteral("document.getElementById('%1').value").arg(id);
+    return QTest::qWaitFor([&] { return js(b, value).toString() == text; }, 5000);
+}
+
+// A real click at the middle of a control of the window.
+bool clickOn(QWidget *control) {
+    return xdo::moveTo(control->mapToGlobal(control->rect().center())) && xdo::click(1);
+}
+
+}  // namespace
+
+class TestWebBrowser : public QObject {
+    Q_OBJECT
+    DemoServer server;
+    // The adaptor under test, alone in a window of its own.
+    std::unique_ptr<QWidget> host;
+    WebEngineBrowser *b = nullptr;
+    ScriptedPageDialogs dialogs;
+
+    QString url(const QString &pathAndQuery) const { return server.url(pathAndQuery); }
+
+    // A fresh adaptor with an empty history, shown and active.
+    void makeBrowser(PageDialogs *pageDialogs) {
+        b = nullptr;
+        host.reset();
+        host = std::make_unique<QWidget>();
+        host->resize(640, 520);
+        auto *layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        b = new WebEngineBrowser(host.get(), pageDialogs);
+        b->setSilent(true);
+        layout->addWidget(b);
+        host->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get(), 10000));
+    }
+    bool load(const QString &address) {
+        b->Navigate(address);
+        return arrivedAt(b, address);
+    }
+    int requestsFor(const QString &pathAndQuery) const { return server.requests().count(pathAndQuery); }
+    // Rests the real pointer on a test member's link in the window's main
+    // browser until the status box shows its address.
+    bool hoverMember(const RealWindowFixture &fx, const QString &id) const {
+        const std::optional<QPoint> link =
+            elementCentre(fx.find<WebEngineBrowser>(QStringLiteral("wbBro1")), QStringLiteral("m") + id);
+        // Two moves, so the page sees motion even when the pointer already rests there.
+        if (!link || !xdo::moveTo(*link + QPoint(3, 0)) || !xdo::moveTo(*link))
+            return false;
+        auto *status = fx.find<QLineEdit>(QStringLiteral("txtST"));
+        const QString expected = url(QStringLiteral("/net/profile?friendid=") + id);
+        return QTest::qWaitFor([&] { return status->text() == expected; }, 5000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(server.start(280)); }
+    void init() {
+        server.reset();
+        dialogs = ScriptedPageDialogs();
+        makeBrowser(&dialogs);
+    }
+    void cleanup() {
+        b = nullptr;
+        host.reset();
+    }
+
+    // After a real click and real typing the page asks the engine to keep it;
+    // every way of leaving still leaves, and nothing is asked.
+    void guardedPageIsLeft_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("Navigate") << "Navigate"
+                                  << "/net/home";
+        QTest::newRow("Back") << "Back"
+                              << "/net/help";
+        QTest::newRow("Refresh") << "Refresh"
+                                 << "/net/test/guard";
+        QTest::newRow("a link of the page") << "link"
+                                            << "/net/help";
+    }
+    void guardedPageIsLeft() {
+        QFETCH(QString, how);
+        QFETCH(QString, lands);
+        QVERIFY(load(url(QStringLiteral("/net/help"))));
+        QVERIFY(load(url(QStringLiteral("/net/test/guard"))));
+        QVERIFY(typeInto(b, QStringLiteral("note"), QStringLiteral("unsaved words")));
+        server.reset();
+
+        if (how == QLatin1String("Navigate"))
+            b->Navigate(url(QStringLiteral("/net/home")));
+        else if (how == QLatin1String("Back"))
+            QVERIFY(b->GoBack());
+        else if (how == QLatin1String("Refresh"))
+            b->Refresh();
+        else
+            QVERIFY(clickElement(b, QStringLiteral("away")));
+
+        // Back may take the page from the cache; the others ask the server.
+        if (how != QLatin1String("Back"))
+            QVERIFY2(QTest::qWaitFor([&] { return requestsFor(lands) == 1; }, 10000), qPrintable(how));
+        QVERIFY(arrivedAt(b, url(lands)));
+        QCOMPARE(js(b, QStringLiteral("document.getElementById('note') ? "
+                                      "document.getElementById('note').value : 'left'"))
+                     .toString(),
+                 how == QLatin1String("Refresh") ? QString() : QStringLiteral("left"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Not silent, the engine's question goes to the person, who may stay.
+    void notSilentPutsTheQuestion() {
+        b->setSilent(false);
+        QVERIFY(load(url(QStringLiteral("/net/test/guard"))));
+        QVERIFY(typeInto(b, QStringLiteral("note"), QStringLiteral("words")));
+        dialogs.confirmAnswers = {false};
+        b->Navigate(url(QStringLiteral("/net/home")));
+        QTRY_COMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, QStringLiteral("confirm"));
+        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("127.0.0.1"));
+        QTest::qWait(500);
+        QCOMPARE(shownDocument(b), url(QStringLiteral("/net/test/guard")));
+        QCOMPARE(js(b, QStringLiteral("document.getElementById('note').value")).toString(),
+                 QStringLiteral("words"));
+    }
+
+    // Each question of the page is put with the page's host as the caption
+    // and the answer goes back to the page.
+    void pageQuestionsReachThePerson_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");  // "OK", "Cancel", "=typed text", or "" for none
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        const QString confirm = QStringLiteral("String(confirm('Send it?'))");
+        const QString prompt = QStringLiteral("JSON.stringify(prompt('Your name?', 'Avery'))");
+        QTest::newRow("alert") << "alert('Saved.'), 'returned'"
+                               << ""
+                               << "alert"
+                               << "Saved."
+                               << "returned";
+        QTest::newRow("confirm OK") << confirm << "OK"
+                                    << "confirm"
+                                    << "Send it?"
+                                    << "true";
+        QTest::newRow("confirm Cancel") << confirm << "Cancel"
+                                        << "confirm"
+                                        << "Send it?"
+                                        << "false";
+        QTest::newRow("prompt typed") << prompt << "=Blake"
+                                      << "prompt"
+                                      << "Your name?"
+                                      << "\"Blake\"";
+        QTest::newRow("prompt as suggested") << prompt << ""
+                                             << "prompt"
+                                             << "Your name?"
+                                             << "\"Avery\"";
+        QTest::newRow("prompt emptied") << prompt << "="
+                                        << "prompt"
+                                        << "Your name?"
+                                        << "\"\"";
+        QTest::newRow("prompt Cancel") << prompt << "Cancel"
+                                       << "prompt"
+                                       << "Your name?"
+                                       << "null";
+    }
+    void pageQuestionsReachThePerson() {
+        QFETCH(QString, script);
+        QFETCH(QString, answer);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        if (answer == QLatin1String("OK") || answer == QLatin1String("Cancel")) {
+            dialogs.confirmAnswers = {answer == QLatin1String("OK")};
+            dialogs.promptAnswers = {std::nullopt};
+        } else if (answer.startsWith(u'=')) {
+            dialogs.promptAnswers = {answer.mid(1)};
+        }
+        QVERIFY(load(url(QStringLiteral("/net/test/dialogs"))));
+        QCOMPARE(js(b, script).toString(), result);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, kind);
+        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("127.0.0.1"));
+        QCOMPARE(dialogs.shown[0].text, text);
+    }
+
+    // Three boxes from one page load; the rest are answered unseen until the
+    // program loads a page again.
+    void alertLoopIsCut() {
+        QVERIFY(load(url(QStringLiteral("/net/test/alerts?count=6"))));
+        QTRY_COMPARE(js(b, QStringLiteral("document.getElementById('done').textContent")).toString(),
+                     QStringLiteral("6"));
+        QStringList texts;
+        for (const auto &s : dialogs.shown)
+            texts << s.text;
+        QCOMPARE(texts, (QStringList{"Alert 1", "Alert 2", "Alert 3"}));
+        // Suppressed: confirm answers Cancel, prompt nothing, nothing is shown.
+        QCOMPARE(js(b, QStringLiteral("String(confirm('Really?'))")).toString(), QStringLiteral("false"));
+        QCOMPARE(js(b, QStringLiteral("String(prompt('Name?', 'x'))")).toString(), QStringLiteral("null"));
+        // In-page steps are no new load.
+        QVERIFY(js(b, QStringLiteral("location.hash = 'again', true")).toBool());
+        QCOMPARE(js(b, QStringLiteral("alert('after a step'), 1")).toInt(), 1);
+        QCOMPARE(dialogs.shown.size(), 3);
+
+        dialogs.shown.clear();
+        b->Refresh();
+        QTRY_COMPARE(dialogs.shown.size(), 3);
+        QTRY_COMPARE(js(b, QStringLiteral("document.getElementById('done').textContent")).toString(),
+                     QStringLiteral("6"));
+        QCOMPARE(dialogs.shown.size(), 3);
+    }
+
+    // A page that alerts and loads itself again, over and over, is cut the
+    // same way: its own loads don't start a new count.
+    void selfReloadingAlertLoopIsCut() {
+        QVERIFY(load(url(QStringLiteral("/net/test/alertreload?left=6"))));
+        QVERIFY(arrivedAt(b, url(QStringLiteral("/net/test/alertreload?left=0"))));
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(dialogs.shown[2].text, QStringLiteral("Left 4"));
+    }
+
+    // Back xN and Forward over fragment and pushState steps, as in the window:
+    // N steps in a row without waiting, each standing alone.
+    void historyOverInPageSteps_data() {
+        // Steps from a fresh browser, each with the document it lands on:
+        // "load <path>" (Navigate), "#one" (a real click on the fragment
+        // link), "push a" (a button that calls pushState), "back N", "forward".
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("lands");
+        const QString A = QStringLiteral("/net/test/history");
+        QTest::newRow("fragments, Back x1") << QStringList{"load " + A, "#one", "#three", "back 1"}
+                                            << QStringList{A, A + "#one", A + "#three", A + "#one"};
+        QTest::newRow("Back x2, a new fragment, Back x1")
+            << QStringList{"load " + A, "#one", "#three", "back 2", "#three", "back 1"}
+            << QStringList{A, A + "#one", A + "#three", A, A + "#three", A};
+        QTest::newRow("Back x1, the same fragment again, Back x1")
+            << QStringList{"load " + A, "#one", "#three", "back 1", "#three", "back 1"}
+            << QStringList{A, A + "#one", A + "#three", A + "#one", A + "#three", A + "#one"};
+        QTest::newRow("Forward, pushState, Back x1")
+            << QStringList{"load " + A, "#one", "back 1", "forward", "push a", "back 1"}
+            << QStringList{A, A + "#one", A, A + "#one", A + "?step=a", A + "#one"};
+        QTest::newRow("pushState and fragments, Back x3, Forward")
+            << QStringList{"load " + A, "push a", "#two", "push b", "back 3", "forward"}
+            << QStringList{A, A + "?step=a", A + "?step=a#two", A + "?step=b", A, A + "?step=a"};
+        QTest::newRow("Back x4 over two documents and in-page steps")
+            << QStringList{"load /net/help", "load " + A, "#one", "push a", "back 4"}
+            << QStringList{"/net/help", A, A + "#one", A + "?step=a", "/net/help"};
+        QTest::newRow("Back x4, more than there is")
+            << QStringList{"load " + A, "#one", "load /net/help", "back 4"}
+            << QStringList{A, A + "#one", "/net/help", A};
+        QTest::newRow("Back x2 from a new document over in-page steps")
+            << QStringList{"load " + A, "#one", "#two", "load /net/help", "back 2"}
+            << QStringList{A, A + "#one", A + "#two", "/net/help", A + "#one"};
+        QTest::newRow("Forward to the end and beyond")
+            << QStringList{"load " + A, "#one", "#two", "back 2", "forward", "forward", "forward"}
+            << QStringList{A, A + "#one", A + "#two", A, A + "#one", A + "#two", A + "#two"};
+    }
+    void historyOverInPageSteps() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, lands);
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &step = steps[i];
+            if (step.startsWith(u'#')) {
+                QVERIFY(clickElement(b, step.mid(1)));
+            } else if (step.startsWith(QLatin1String("push "))) {
+                QVERIFY(clickElement(b, QStringLiteral("push") + step.mid(5)));
+            } else if (step.startsWith(QLatin1String("load "))) {
+                b->Navigate(url(step.mid(5)));
+            } else if (step.startsWith(QLatin1String("back "))) {
+                for (int n = step.mid(5).toInt(); n > 0; --n)
+                    b->GoBack();
+            } else {
+                b->GoForward();
+            }
+            QVERIFY2(arrivedAt(b, url(lands[i])),
+                     qPrintable(QStringLiteral("step %1 (%2): at %3").arg(i).arg(step, b->LocationURL())));
+            // Let a step that wrongly still runs show itself.
+            QTest::qWait(150);
+            QCOMPARE(shownDocument(b), url(lands[i]));
+        }
+    }
+
+    // A server whose certificate no authority vouches for: the engine's error
+    // page, no question, and not one request reaches the server.
+    void badCertificateIsRefused() {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
+                       QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem"))});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        QFile certFile(dir.filePath(QStringLiteral("cert.pem"))),
+            keyFile(dir.filePath(QStringLiteral("key.pem")));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int handshakes = 0, requests = 0;
+        connect(&server, &QSslServer::startedEncryptionHandshake, this, [&] { ++handshakes; });
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                connect(socket, &QIODevice::readyRead, this, [&, socket] {
+                    if (!socket->readAll().isEmpty())
+                        ++requests;
+                });
+        });
+
+        QSignalSpy finished(b->view()->page(), &QWebEnginePage::loadFinished);
+        b->Navigate(QStringLiteral("https://127.0.0.1:%1/net/home").arg(server.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || requests > 0, 15000);
+        QTest::qWait(300);
+        QCOMPARE(requests, 0);
+        QVERIFY(handshakes > 0);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // A renderer that dies is replaced and the page loaded again, once; a
+    // second death soon after doesn't loop.
+    void rendererCrashReloadsOnce() {
+        const QString page = QStringLiteral("/net/help?crash");
+        QVERIFY(load(url(page)));
+        QCOMPARE(requestsFor(page), 1);
+        const qint64 pid = b->view()->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor(page), 2, 10000);
+        QVERIFY(arrivedAt(b, url(page)));
+
+        const qint64 again = b->view()->page()->renderProcessPid();
+        QVERIFY(again > 0 && again != pid);
+        QVERIFY(::kill(pid_t(again), SIGKILL) == 0);
+        QTest::qWait(2000);
+        QCOMPARE(requestsFor(page), 2);
+        // Still a working browser.
+        QVERIFY(load(url(QStringLiteral("/net/home"))));
+    }
+
+    // The real boxes, on the screen, answered with real keys.
+    void realBoxesOnScreen() {
+        makeBrowser(nullptr);
+        QVERIFY(load(url(QStringLiteral("/net/test/dialogs"))));
+        QString caption, text;
+        // Answers whichever box comes up, once it is the active window.
+        auto answerWhenShown = [&](const QString &keys) {
+            auto *timer = new QTimer(host.get());
+            timer->setInterval(50);
+            connect(timer, &QTimer::timeout, timer, [&, timer, keys] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box || !box->isActiveWindow())
+                    return;
+                timer->stop();
+                caption = box->windowTitle();
+                if (auto *m = qobject_cast<QMessageBox *>(box))
+                    text = m->text();
+                else if (auto *i = qobject_cast<QInputDialog *>(box))
+                    text = i->labelText();
+                for (const QString &k : keys.split(u' '))
+                    xdo::run(k.startsWith(u'=') ? QStringList{QStringLiteral("type"), k.mid(1)}
+                                                : QStringList{QStringLiteral("key"), k});
+                timer->deleteLater();
+            });
+            timer->start();
+        };
+        const QString result = QStringLiteral("document.getElementById('result').textContent");
+
+        answerWhenShown(QStringLiteral("Return"));
+        QVERIFY(clickElement(b, QStringLiteral("confirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(js(b, result).toString(), QStringLiteral("true"), 15000);
+        QCOMPARE(caption, QStringLiteral("127.0.0.1"));
+        QCOMPARE(text, QStringLiteral("Send it?"));
+
+        answerWhenShown(QStringLiteral("Escape"));
+        QVERIFY(clickElement(b, QStringLiteral("confirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(js(b, result).toString(), QStringLiteral("false"), 15000);
+
+        answerWhenShown(QStringLiteral("ctrl+a =Casey Return"));
+        QVERIFY(clickElement(b, QStringLiteral("prompt")));
+        QTRY_COMPARE_WITH_TIMEOUT(js(b, result).toString(), QStringLiteral("Casey"), 15000);
+        QCOMPARE(caption, QStringLiteral("127.0.0.1"));
+        QCOMPARE(text, QStringLiteral("Your name?"));
+    }
+
+    // ---- The same in the real window ----
+
+    // A guarded form in the main browser holds none of the window's ways to
+    // leave it: Home, Back x1, Refresh, Speed, closing the window.
+    void windowLeavesGuardedPage() {
+        cleanup();
+        RealWindowFixture fx(server.baseUrl(), url(QStringLiteral("/net/members?page=test")));
+        fx.start();
+        auto *wb = fx.find<WebEngineBrowser>(QStringLiteral("wbBro1"));
+        auto *txtUrl = fx.find<QLineEdit>(QStringLiteral("txtUrl"));
+        QVERIFY(arrivedAt(wb, url(QStringLiteral("/net/members?page=test"))));
+        // One member queued for the Speed button.
+        QVERIFY(hoverMember(fx, QStringLiteral("111")));
+        QVERIFY(xdo::key(QStringLiteral("F1")));
+        QTRY_COMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("1"));
+
+        const QString guard = url(QStringLiteral("/net/test/guard"));
+        auto openGuardAndType = [&] {
+            txtUrl->setText(guard);
+            QSignalSpy loaded(wb, &WebBrowser::DownloadComplete);
+            return clickOn(fx.find<QPushButton>(QStringLiteral("cmdGo"))) && loaded.wait(10000) &&
+                   arrivedAt(wb, guard) && typeInto(wb, QStringLiteral("note"), QStringLiteral("unsaved"));
+        };
+        struct Way {
+            const char *button;
+            QString lands;
+        };
+        const Way ways[] = {
+            {"cmdHome", url(QStringLiteral("/net/home"))},
+            {"cmdOne", url(QStringLiteral("/net/home"))},
+            {"cmdRefresh", guard},
+            {"cmdAddOne", url(QStringLiteral("/net/addfriend?friendID=111"))},
+        };
+        for (const Way &way : ways) {
+            QVERIFY2(openGuardAndType(), way.button);
+            server.reset();
+            QVERIFY(clickOn(fx.find<QPushButton>(QString::fromLatin1(way.button))));
+            const QString path = QUrl(way.lands).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+            // Back may take the page from the cache; the others ask the server.
+            if (QLatin1String(way.button) != QLatin1String("cmdOne"))
+                QVERIFY2(QTest::qWaitFor([&] { return server.requests().contains(path); }, 10000),
+                         way.button);
+            QVERIFY2(arrivedAt(wb, way.lands), way.button);
+            QTRY_COMPARE(txtUrl->text(), way.lands);
+        }
+        QCOMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("0"));
+
+        // Alt+F4 through the window manager closes the window.
+        QVERIFY(openGuardAndType());
+        QVERIFY(xdo::key(QStringLiteral("alt+F4")));
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.window->isVisible(), 10000);
+        QVERIFY(fx.pageDialogs.shown.isEmpty());
+        QVERIFY(fx.boxes.shown.isEmpty());
+    }
+
+    // A comment or message page asks "Send it?" before it sends: Cancel
+    // sends nothing, OK sends.
+    void windowPageAsksBeforeSending_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("comment (F3)") << "F3"
+                                      << "comment";
+        QTest::newRow("message (F4)") << "F4"
+                                      << "message";
+    }
+    void windowPageAsksBeforeSending() {
+        QFETCH(QString, key);
+        QFETCH(QString, action);
+        cleanup();
+        server.setText(QStringLiteral("vttxtcmt.txt"), url(QStringLiteral("/net/test/comment?friendID=")));
+        server.setText(QStringLiteral("vttxtmsg.txt"), url(QStringLiteral("/net/test/message?friendID=")));
+        RealWindowFixture fx(server.baseUrl(), url(QStringLiteral("/net/members?page=test")));
+        fx.start();
+        auto *wb = fx.find<WebEngineBrowser>(QStringLiteral("wbBro1"));
+        QVERIFY(arrivedAt(wb, url(QStringLiteral("/net/members?page=test"))));
+        QVERIFY(hoverMember(fx, QStringLiteral("222")));
+        QVERIFY(xdo::key(key));
+        const QString page = url(QStringLiteral("/net/test/%1?friendID=222").arg(action));
+        QVERIFY(arrivedAt(wb, page));
+        QVERIFY(typeInto(wb, QStringLiteral("text"), QStringLiteral("Nice page")));
+
+        fx.pageDialogs.confirmAnswers = {false, true};
+        QVERIFY(clickElement(wb, QStringLiteral("send")));
+        QTRY_COMPARE(fx.pageDialogs.shown.size(), 1);
+        QCOMPARE(fx.pageDialogs.shown[0].kind, QStringLiteral("confirm"));
+        QCOMPARE(fx.pageDialogs.shown[0].caption, QStringLiteral("127.0.0.1"));
+        QCOMPARE(fx.pageDialogs.shown[0].text, QStringLiteral("Send it?"));
+        QTest::qWait(500);
+        QVERIFY(!server.actions().contains(QStringLiteral("sent %1 222").arg(action)));
+        QCOMPARE(shownDocument(wb), page);
+
+        QVERIFY(clickElement(wb, QStringLiteral("send")));
+        QTRY_COMPARE(fx.pageDialogs.shown.size(), 2);
+        QTRY_VERIFY(server.actions().contains(QStringLiteral("sent %1 222").arg(action)));
+        QVERIFY(QTest::qWaitFor([&] { return shownDocument(wb).contains(QLatin1String("/net/test/sent")); }));
+    }
+
+    // The real program, started twice with the same home folders: a sign-in
+    // made in the first run is sent back in the second.
+    void signInKeptAcrossRestart() {
+        cleanup();
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        for (const char *d : {"home", "config", "data", "cache"})
+            QVERIFY(QDir(home.path()).mkpath(QString::fromLatin1(d)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        {
+            SettingsStore store(home.filePath(QStringLiteral("config/Vantrel/registry.ini")));
+            const QString app =
+                QDir::toNativeSeparators(QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).canonicalPath()) +
+                QStringLiteral("\\RegistrySettings");
+            store.saveSetting(app, QStringLiteral("Config"), QStringLiteral("PublisherUrl"),
+                              server.baseUrl());
+            store.saveSetting(app, QStringLiteral("Config"), QStringLiteral("HomeUrl"),
+                              url(QStringLiteral("/net/test/session")));
+            QVERIFY(store.sync());
+        }
+
+        // Starts the program, waits for its window and the session page.
+        auto run = [&](QProcess &program, const QString &seen) -> QString {
+            program.setProcessEnvironment(env);
+            program.setProcessChannelMode(QProcess::ForwardedChannels);
+            program.start(QStringLiteral(VT_PROGRAM_PATH), {});
+            if (!program.waitForStarted(10000))
+                return {};
+            if (!QTest::qWaitFor([&] { return server.actions().contains(seen); }, 30000))
+                return {};
+            QProcess search;
+            QString window;
+            const bool found = QTest::qWaitFor(
+                [&] {
+                    search.start(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(program.processId())});
+                    search.waitForFinished(5000);
+                    window =
+                        QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
+                    return !window.isEmpty();
+                },
+                15000);
+            return found ? window : QString();
+        };
+        auto close = [&](QProcess &program, const QString &window) {
+            xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            xdo::key(QStringLiteral("alt+F4"));
+            const bool ended = program.waitForFinished(20000);
+            if (!ended) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
+            return ended && program.exitStatus() == QProcess::NormalExit;
+        };
+
+        QProcess first;
+        const QString window = run(first, QStringLiteral("session -"));
+        QVERIFY(!window.isEmpty());
+        // The sign-in form fills the page: a real click into it and real typing.
+        QProcess geometry;
+        geometry.start(QStringLiteral("xdotool"),
+                       {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        QVERIFY(geometry.waitForFinished(5000));
+        QMap<QString, int> g;
+        for (const QString &line : QString::fromLatin1(geometry.readAllStandardOutput()).split(u'\n'))
+            if (line.contains(u'='))
+                g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
+        // The main browser starts 80 px from the left and 72 px below the menu bar.
+        QVERIFY(xdo::moveTo(QPoint(g.value(QStringLiteral("X")) + 300, g.value(QStringLiteral("Y")) + 200)));
+        QVERIFY(xdo::click(1));
+        QTest::qWait(500);
+        QVERIFY(xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                          QStringLiteral("avery")}));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(server.actions().contains(QStringLiteral("signin avery")), 10000);
+        QTest::qWait(300);
+        QVERIFY(close(first, window));
+
+        server.reset();
+        QProcess second;
+        const QString again = run(second, QStringLiteral("session avery"));
+        QVERIFY2(!again.isEmpty(), qPrintable(server.actions().join(u',')));
+        QVERIFY(close(second, again));
+
+        // Storage and cache are the program's own, owner-only.
+        for (const QString &folder : {home.filePath(QStringLiteral("data/Vantrel/Vantrel Pro/WebEngine")),
+                                      home.filePath(QStringLiteral("data/Vantrel/Vantrel Pro")),
+                                      home.filePath(QStringLiteral("data/Vantrel")),
+                                      home.filePath(QStringLiteral("cache/Vantrel/Vantrel Pro/WebEngine"))}) {
+            struct stat st {};
+            QVERIFY2(::stat(QFile::encodeName(folder).constData(), &st) == 0, qPrintable(folder));
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        }
+        QVERIFY(
+            QFileInfo::exists(home.filePath(QStringLiteral("data/Vantrel/Vantrel Pro/WebEngine/Cookies"))));
+    }
+};
+
+QTEST_MAIN(TestWebBrowser)
+#include "tst_webbrowser.moc"
