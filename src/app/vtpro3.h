@@ -215,6 +215,20 @@ private:
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
     void goBack(int steps);
+    // The Go action behind cmdGo_Click; false when it started no navigation
+    // (the access code, or an address the browser refused).
+    bool goAction();
+    // Writes an address that the program formed into txtUrl; the Go action
+    // hands it to the browser as it stands. Text the person edits in txtUrl
+    // (or txtURL2) is typed, and the browser may complete it as an address bar
+    // does.
+    void setFormedAddress(const QString &address);
+    // The speed and single-profile actions: the formed address, then the Go
+    // action; when that opens nothing the address box gets its old text back
+    // and the result is false.
+    bool goToFormedAddress(const QString &address);
+    bool m_txtUrlTyped = false;
+    bool m_txtURL2Typed = false;
 
     // styling/, layout, movies/ and drag helpers
     QWidget *bandControl(layout::Band band) const;

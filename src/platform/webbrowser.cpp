@@ -1,5 +1,6 @@
 #include "platform/webbrowser.h"
 
+#include "browser/address_rules.h"
 #include "core/twips.h"
 
 #include <QDateTime>
@@ -13,14 +14,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-bool isRefusedAddress(const QString &address) {
-    const QString t = address.trimmed();
-    if (t.isEmpty())
-        return true;
-    if (t.startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
-        return true;
-    const QUrl url = QUrl::fromUserInput(t);
-    return !url.isValid() || url.scheme().compare(QStringLiteral("javascript"), Qt::CaseInsensitive) == 0;
+bool WebBrowser::NavigateTyped(const QString &typed) {
+    return Navigate(completeTypedAddress(typed));
 }
 
 namespace {
@@ -53,7 +48,7 @@ protected:
         connect(probe, &QWebEnginePage::urlChanged, this, [this, probe](const QUrl &url) {
             if (url.isEmpty())
                 return;
-            if (!isRefusedAddress(url.toString()))
+            if (isWebUrl(url))
                 setUrl(url);
             probe->deleteLater();
         });
@@ -95,11 +90,12 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent) : WebBrowser(parent) {
 
 WebEngineBrowser::~WebEngineBrowser() = default;
 
-void WebEngineBrowser::Navigate(const QString &address) {
-    if (isRefusedAddress(address))
-        return;
+bool WebEngineBrowser::Navigate(const QString &address) {
+    if (!isWebAddress(address))
+        return false;
     m_pendingIndex = -1;
-    m_view->setUrl(QUrl::fromUserInput(address.trimmed()));
+    m_view->setUrl(QUrl(address));
+    return true;
 }
 
 bool WebEngineBrowser::GoBack() {

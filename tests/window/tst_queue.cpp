@@ -137,20 +137,21 @@ void TestQueue::capture() {
 
 void TestQueue::speedComCycle() {
     w->mnuSCom->trigger();
-    w->txt2nd->setText(QStringLiteral("P"));
+    const QString p = QStringLiteral("http://p.test/?id=");
+    w->txt2nd->setText(p);
     capture(kProfile + "111");
     capture(kProfile + "222");
     QCOMPARE(w->lblCount->text(), QStringLiteral("2"));
 
     w->cmdAddOne->click();
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P111"));
-    QCOMPARE(b->navigations(), QStringList{"P111"});
+    QCOMPARE(w->txtUrl->text(), p + "111");
+    QCOMPARE(b->navigations(), QStringList{p + "111"});
     QCOMPARE(items(w->lstOne), QStringList{"222"});
     QCOMPARE(w->lblCount->text(), QStringLiteral("1"));
 
     w->cmdAddOne->click();
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P222"));
-    QCOMPARE(b->navigations(), (QStringList{"P111", "P222"}));
+    QCOMPARE(w->txtUrl->text(), p + "222");
+    QCOMPARE(b->navigations(), (QStringList{p + "111", p + "222"}));
     QVERIFY(items(w->lstOne).isEmpty());
     QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
 
@@ -158,7 +159,7 @@ void TestQueue::speedComCycle() {
     QCOMPARE(fx->boxes.shown.size(), 1);
     QCOMPARE(fx->boxes.shown[0].text, kComEmpty);
     QCOMPARE(b->navigations().size(), 2);
-    QCOMPARE(w->txtUrl->text(), QStringLiteral("P222"));
+    QCOMPARE(w->txtUrl->text(), p + "222");
     QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
 }
 
@@ -169,13 +170,15 @@ void TestQueue::modeSwitchAndEditedPrefix() {
     w->cmdAddOne->click();  // Speed Add
     w->mnuSMsg->trigger();
     w->cmdAddOne->click();
-    w->txt3rd->setText(QStringLiteral("Q"));  // edited in the template panel
+    const QString q = QStringLiteral("http://q.test/?id=");
+    w->txt3rd->setText(q);  // edited in the template panel
     w->cmdAddOne->click();
     w->txt3rd->clear();
-    w->cmdAddOne->click();  // an empty prefix leaves the bare ID
+    w->cmdAddOne->click();  // an empty prefix leaves the bare ID, which opens nothing
 
-    QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", "Q3", "4"}));
-    QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
+    QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", q + "3", "4"}));
+    QCOMPARE(items(w->lstOne), QStringList{"4"});
+    QCOMPARE(w->lblCount->text(), QStringLiteral("1"));
     QVERIFY(fx->boxes.shown.isEmpty());
 }
 
