@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include "core/twips.h"
+#include "demoserver.h"
 #include "e2e.h"
 
 namespace {
@@ -52,13 +53,14 @@ QPoint centreOf(const QWidget *w) {
 
 class TestDrag : public QObject {
     Q_OBJECT
+    DemoServer server;
     std::unique_ptr<RealWindowFixture> fx;
+    QString page() const { return server.url(QStringLiteral("/net/help")); }
 
 private slots:
     void initTestCase() {
-        fx = std::make_unique<RealWindowFixture>(
-            QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("data:text/html,<body style='background:%23dde'><p>drop here</p></body>"));
+        QVERIFY(server.start(240));
+        fx = std::make_unique<RealWindowFixture>(QStringLiteral("http://127.0.0.1:9"), page());
         fx->start();
         // The drop point counts from the browser, shifted by its place in the window.
         QCOMPARE(twips::left(fx->window->wbBro1), 1200.0);
@@ -138,7 +140,7 @@ private slots:
         QVERIFY(!w->cmdAddOne->isDown());
         // The page took no part in a drop on it.
         if (target == QLatin1String("browser"))
-            QVERIFY(fx->main()->LocationURL().startsWith(QStringLiteral("data:")));
+            QCOMPARE(fx->main()->LocationURL(), page());
     }
 
     void plainClickStaysAClick() {

@@ -221,23 +221,23 @@ private slots:
         for (const QString &r : server.requests())
             QVERIFY2(!r.contains(QStringLiteral("806")), qPrintable(r));
 
-        // A javascript: prefix is never run in the page.
+        // A javascript: prefix is never run in the page, and the ID stays queued.
         const QString title =
             RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
         w->txt1st->setText(QStringLiteral("javascript:document.title='ran';void 0;//"));
         QVERIFY(capture(QStringLiteral("111")));
         QVERIFY(clickOn(w->cmdAddOne));
-        QTRY_COMPARE(w->lblCount->text(), QStringLiteral("0"));
         QTest::qWait(300);
+        QCOMPARE(w->lblCount->text(), QStringLiteral("1"));
         QCOMPARE(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString(), title);
         QCOMPARE(fx->main()->LocationURL(), testPage());
 
         // An edited prefix takes effect at the next click.
         w->txt1st->setText(server.url(QStringLiteral("/net/message?friendID=")));
-        QVERIFY(capture(QStringLiteral("333")));
         QVERIFY(clickOn(w->cmdAddOne));
-        QVERIFY(arrived(QStringLiteral("/net/message?friendID=333")));
-        QCOMPARE(server.actions(), QStringList{"message 333"});
+        QVERIFY(arrived(QStringLiteral("/net/message?friendID=111")));
+        QCOMPARE(server.actions(), QStringList{"message 111"});
+        QCOMPARE(w->lblCount->text(), QStringLiteral("0"));
         QVERIFY(clickOn(w->cmdCls));
         QTRY_VERIFY(!w->txt1st->isVisible());
     }

@@ -5,18 +5,21 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "demoserver.h"
 #include "e2e.h"
 
 class TestShortcuts : public QObject {
     Q_OBJECT
+    DemoServer server;
     std::unique_ptr<RealWindowFixture> fx;
 
 private slots:
     void initTestCase() {
-        // No publisher: startup reports it and goes on; the page is a local one with a text field.
-        fx = std::make_unique<RealWindowFixture>(
-            QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("data:text/html,<body><input id=field autofocus><p>page</p></body>"));
+        // No publisher: startup reports it and goes on; the page is the demo
+        // network's search page, which has a text field.
+        QVERIFY(server.start(240));
+        fx = std::make_unique<RealWindowFixture>(QStringLiteral("http://127.0.0.1:9"),
+                                                 server.url(QStringLiteral("/net/search")));
         fx->start();
     }
     void cleanupTestCase() { fx.reset(); }

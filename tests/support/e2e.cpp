@@ -26,6 +26,8 @@ RealWindowFixture::~RealWindowFixture() {
 VTPro3 *RealWindowFixture::start() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
     p.newBrowser = [](QWidget *parent) -> WebBrowser * { return new WebEngineBrowser(parent); };
+    if (newMoviePanel)
+        p.newMoviePanel = newMoviePanel;
     m_window = std::make_unique<VTPro3>(p);
     window = m_window.get();
     QSignalSpy loaded(window->wbBro1, &WebBrowser::DownloadComplete);

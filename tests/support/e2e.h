@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "app/vtpro3.h"
@@ -22,6 +23,8 @@ public:
     ScriptedBoxes boxes;
     Keystroke keystroke;
     QString programFolder;
+    // The movie panels the window gets; panels that show their address when empty.
+    std::function<MoviePanel *(const MovieSettings &, QWidget *)> newMoviePanel;
     // The window's controls and menu items by their inventory names.
     template <class T = QWidget>
     T *find(const QString &name) const {

@@ -36,7 +36,8 @@
 
 namespace {
 
-const std::set<std::string> faultModes{"status500", "status404", "hang", "slow", "huge", "drop", "notnumber"};
+const std::set<std::string> faultModes{"status500", "status404", "hang",      "slow",
+                                       "huge",      "drop",      "notnumber", "popups"};
 
 constexpr size_t hugeBodySize = 1024 * 1024;
 const char *const textType = "text/plain; charset=utf-8";
@@ -67,7 +68,7 @@ State state;
     std::cerr << "vt-demo-server: " << problem << "\n"
               << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
                  "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
-                 "fault modes: status500 status404 hang slow huge drop notnumber\n";
+                 "fault modes: status500 status404 hang slow huge drop notnumber popups\n";
     std::exit(2);
 }
 
@@ -256,6 +257,8 @@ void dropConnection(const httplib::Request &req) {
 
 void apply(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
+    if (!page.location.empty())
+        res.set_header("Location", page.location);
     res.set_content(page.body, page.contentType.c_str());
 }
 
@@ -341,6 +344,9 @@ void handle(const httplib::Request &req, httplib::Response &res) {
         apply(errorPage(500, "Internal Server Error"), res);
     } else if (mode == "status404") {
         apply(errorPage(404, "Not Found"), res);
+    } else if (mode == "popups") {
+        // The page that asks for windows in a loop, in place of the path's own.
+        apply(*demo::renderSite({}, "/hostile/popups", {}, nullptr), res);
     } else if (mode == "notnumber") {
         apply({200, textType, "abc"}, res);
     } else if (mode == "huge") {
