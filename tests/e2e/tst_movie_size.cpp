@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "demoserver.h"
+#include "e2e.h"
 #include "movies/moviefactory.h"
 #include "movies/rufflepanel.h"
 
@@ -19,10 +20,6 @@
 #endif
 
 namespace {
-
-QString ruffleDir() {
-    return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
-}
 
 // A demo movie grown to `bytes`: zeros after its last tag, and the header's
 // length saying so, so the player would take it as one movie.
@@ -49,7 +46,7 @@ class TestMovieSize : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(isRuffleFolder(ruffleDir()), "Ruffle's files are not in the build tree");
+        QVERIFY2(isRuffleFolder(buildRuffleFolder()), "Ruffle's files are not in the build tree");
         const QDir demo(QStringLiteral(VT_DEMO_MOVIES_DIR));
         QVERIFY(QFile::copy(demo.filePath(QStringLiteral("mspace3.swf")),
                             movies.filePath(QStringLiteral("small.swf"))));
@@ -82,7 +79,7 @@ private slots:
         s.Movie = server->url(QStringLiteral("/flashmovs/small.swf"));
         window = std::make_unique<QWidget>();
         window->resize(400, 120);
-        auto *panel = qobject_cast<RufflePanel *>(moviePanelFactory(ruffleDir())(s, window.get()));
+        auto *panel = qobject_cast<RufflePanel *>(moviePanelFactory(buildRuffleFolder())(s, window.get()));
         QVERIFY(panel);
         panel->setGeometry(20, 20, 356, 65);
         window->show();

@@ -35,10 +35,6 @@ bool killRenderer(QWebEnginePage *page) {
     return !gone.isEmpty() || gone.wait(10000);
 }
 
-QString ruffleDir() {
-    return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
-}
-
 }  // namespace
 
 class TestRendererCrashes : public QObject {
@@ -117,7 +113,7 @@ private slots:
 
     void moviePanels() {
         RealWindowFixture fx(server.baseUrl(), testPage());
-        fx.newMoviePanel = moviePanelFactory(ruffleDir());
+        fx.newMoviePanel = moviePanelFactory(buildRuffleFolder());
         QVERIFY(started(fx));
         auto *panel = fx.find<RufflePanel>(QStringLiteral("swfOne"));
         QTRY_VERIFY_WITH_TIMEOUT(panel->shownMovies() >= 1, 30000);
