@@ -30,6 +30,8 @@ class WindowProbe : public QWebEnginePage {
 public:
     WindowProbe(QWebEngineProfile *profile, QWebEnginePage *opener)
         : QWebEnginePage(profile, opener), m_opener(opener) {}
+    // Its address is on its way to the opener and it is about to go.
+    bool handedOver() const { return m_handedOver; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
@@ -88,7 +90,7 @@ protected:
     QWebEnginePage *createWindow(WebWindowType) override {
         if (!windowAllowed())
             return nullptr;
-        if (!m_windowProbe)
+        if (!m_windowProbe || m_windowProbe->handedOver())
             m_windowProbe = new WindowProbe(profile(), this);
         // A window that never names a web address is dropped after a while.
         if (!m_probeTimer) {

@@ -41,6 +41,18 @@ class TestPopups : public QObject {
         }
         return most;
     }
+    // Watches the page until it has asked for `windows` windows (a hidden
+    // page's timers run slowly); the most pages the browser held meanwhile.
+    static int mostPagesUntilAsked(WebEngineBrowser *b, int windows) {
+        int most = 0;
+        QElapsedTimer t;
+        t.start();
+        while (asked(b) < windows && t.elapsed() < 30000) {
+            most = qMax(most, pagesOf(b));
+            QTest::qWait(100);
+        }
+        return asked(b) >= windows ? most : -1;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(server.start(200)); }
@@ -58,8 +70,8 @@ private slots:
         QVERIFY(person::clickOn(fx, QStringLiteral("cmdGo")));
         QVERIFY(person::arrived(fx, loop));
 
-        QVERIFY(mostPages(b, 5) <= before + 1);
-        QVERIFY2(asked(b) > 100, qPrintable(QString::number(asked(b))));  // the page really asked
+        const int most = mostPagesUntilAsked(b, 200);
+        QVERIFY2(most >= before && most <= before + 1, qPrintable(QString::number(most)));
         // Still the same page, answering, with the queue intact.
         QVERIFY(person::arrived(fx, loop, 3000));
         QCOMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("1"));
@@ -98,8 +110,8 @@ private slots:
         QVERIFY(person::arrived(fx, QStringLiteral("/msqzt.htm"), 10000, QStringLiteral("wbBro2")));
         const int before = pagesOf(person::browser(fx));
 
-        QVERIFY(mostPages(small, 5) <= 2);
-        QVERIFY2(asked(small) > 50, qPrintable(QString::number(asked(small))));
+        const int most = mostPagesUntilAsked(small, 100);
+        QVERIFY2(most >= 1 && most <= 2, qPrintable(QString::number(most)));
         QCOMPARE(pagesOf(person::browser(fx)), before);
         QVERIFY(person::arrived(fx, testPage(), 3000));
         server.setFault(QStringLiteral("/msqzt.htm"), QStringLiteral("clear"));
