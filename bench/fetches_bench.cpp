@@ -33,7 +33,7 @@ namespace {
 class QuietBrowser : public WebBrowser {
 public:
     using WebBrowser::WebBrowser;
-    void Navigate(const QString &) override {}
+    bool Navigate(const QString &) override { return true; }
     bool GoBack() override { return false; }
     bool GoForward() override { return false; }
     void Refresh() override {}

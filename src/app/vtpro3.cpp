@@ -171,6 +171,9 @@ void VTPro3::connectEvents() {
 
     txtUrl->installEventFilter(this);
     txtURL2->installEventFilter(this);
+    // Only the person's own edits make an address box's text typed.
+    connect(txtUrl, &QLineEdit::textEdited, this, [this] { m_txtUrlTyped = true; });
+    connect(txtURL2, &QLineEdit::textEdited, this, [this] { m_txtURL2Typed = true; });
 }
 
 bool VTPro3::eventFilter(QObject *watched, QEvent *event) {

@@ -227,6 +227,20 @@ private:
     bool isAccessCode(const QString &text) const;
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
+    // The Go action behind cmdGo_Click; false when it started no navigation
+    // (the access code, or an address the browser refused).
+    bool goAction();
+    // Writes an address that the program formed into txtUrl; the Go action
+    // hands it to the browser as it stands. Text the person edits in txtUrl
+    // (or txtURL2) is typed, and the browser may complete it as an address bar
+    // does.
+    void setFormedAddress(const QString &address);
+    // The speed and single-profile actions: the formed address, then the Go
+    // action; when that opens nothing the address box gets its old text back
+    // and the result is false.
+    bool goToFormedAddress(const QString &address);
+    bool m_txtUrlTyped = false;
+    bool m_txtURL2Typed = false;
 
     // Control groups, each listed once in control creation.
     using ClickHandler = void (VTPro3::*)();

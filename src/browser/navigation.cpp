@@ -5,15 +5,42 @@
 #include "app/vtpro3.h"
 
 void VTPro3::cmdGo_Click() {
+    goAction();
+}
+
+bool VTPro3::goAction() {
     // The access code reveals the template panel and goes nowhere: the code is
     // never handed to the browser as an address.
     if (isAccessCode(txtUrl->text())) {
         setTemplatePanelVisible(true);
-        txtUrl->setText(wbBro1->LocationURL());
-        return;
+        setFormedAddress(wbBro1->LocationURL());
+        return false;
     }
-    // The browser adaptor refuses javascript: and unusable addresses.
-    wbBro1->Navigate(txtUrl->text());
+    // Who wrote the box decides how its text is read. An address the program
+    // formed (Home, Search, the speed and single-profile actions, the page
+    // shown) must be a web address as it stands; text the person typed is
+    // completed as an address bar does first. The browser refuses anything
+    // that is not an http: or https: address.
+    if (m_txtUrlTyped)
+        return wbBro1->NavigateTyped(txtUrl->text());
+    return wbBro1->Navigate(txtUrl->text());
+}
+
+void VTPro3::setFormedAddress(const QString &address) {
+    txtUrl->setText(address);
+    m_txtUrlTyped = false;
+}
+
+bool VTPro3::goToFormedAddress(const QString &address) {
+    const QString before = txtUrl->text();
+    const bool typed = m_txtUrlTyped;
+    setFormedAddress(address);
+    if (goAction())
+        return true;
+    // Nothing opened: the address box shows what it showed before.
+    txtUrl->setText(before);
+    m_txtUrlTyped = typed;
+    return false;
 }
 
 void VTPro3::enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser) {
@@ -32,12 +59,12 @@ void VTPro3::txtUrl_KeyPress(int &keyAscii) {
 }
 
 void VTPro3::cmdHome_Click() {
-    txtUrl->setText(homeUrl);
+    setFormedAddress(homeUrl);
     cmdGo_Click();
 }
 
 void VTPro3::cmdGoogle_Click() {
-    txtUrl->setText(searchUrl);
+    setFormedAddress(searchUrl);
     cmdGo_Click();
 }
 

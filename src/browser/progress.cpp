@@ -9,7 +9,7 @@ void VTPro3::wbBro1_DownloadBegin() {
 }
 
 void VTPro3::wbBro1_DownloadComplete() {
-    txtUrl->setText(wbBro1->LocationURL());
+    setFormedAddress(wbBro1->LocationURL());
     lblDone->setText(QStringLiteral("Done"));
     wbBro1->setSilent(true);
 }

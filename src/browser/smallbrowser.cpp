@@ -5,8 +5,13 @@
 #include "app/vtpro3.h"
 
 void VTPro3::cmdGo2_Click() {
-    // The text as it stands; the browser ignores an empty or unusable address.
-    wbBro2->Navigate(txtURL2->text());
+    // The start page's address as it stands, or what the person typed,
+    // completed as an address bar does; the browser refuses anything that is
+    // not an http: or https: address.
+    if (m_txtURL2Typed)
+        wbBro2->NavigateTyped(txtURL2->text());
+    else
+        wbBro2->Navigate(txtURL2->text());
 }
 
 void VTPro3::txtURL2_KeyPress(int &keyAscii) {

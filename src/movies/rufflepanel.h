@@ -25,8 +25,10 @@ public:
 
     void setMovie(const QString &address) override;
 
-    // Largest movie a panel takes.
-    static constexpr qint64 maxMovieBytes = 64 * 1024 * 1024;
+    // Largest movie a panel takes. The publisher's movies are small; the
+    // player needs about ten times a file's size, so a larger file would cost
+    // the movie renderer hundreds of megabytes.
+    static constexpr qint64 maxMovieBytes = 16 * 1024 * 1024;
 
     // For tests and the native menu.
     bool isPlayerShown() const;                    // false while the fallback shows

@@ -1,13 +1,17 @@
 #include "platform/webbrowser.h"
 
+#include "browser/address_rules.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -16,14 +20,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-bool isRefusedAddress(const QString &address) {
-    const QString t = address.trimmed();
-    if (t.isEmpty())
-        return true;
-    if (t.startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
-        return true;
-    const QUrl url = QUrl::fromUserInput(t);
-    return !url.isValid() || url.scheme().compare(QStringLiteral("javascript"), Qt::CaseInsensitive) == 0;
+bool WebBrowser::NavigateTyped(const QString &typed) {
+    return Navigate(completeTypedAddress(typed));
 }
 
 namespace {
@@ -37,6 +35,44 @@ QString unloadQuestion() {
 
 // Boxes one page load may put up before the rest are answered unseen.
 constexpr int kBoxesPerLoad = 3;
+
+// Stands in for a window that a page asked for. It never loads anything and
+// is never shown: the first web address asked for in it opens in the page
+// that asked for the window, and the stand-in is gone.
+class WindowProbe : public QWebEnginePage {
+public:
+    WindowProbe(QWebEngineProfile *profile, QWebEnginePage *opener)
+        : QWebEnginePage(profile, opener), m_opener(opener) {}
+    // Its address is on its way to the opener and it is about to go.
+    bool handedOver() const { return m_handedOver; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && isWebUrl(url) && !m_handedOver) {
+            m_handedOver = true;
+            if (m_opener) {
+                QWebEnginePage *opener = m_opener;
+                QMetaObject::invokeMethod(
+                    opener, [opener, url] { opener->setUrl(url); }, Qt::QueuedConnection);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+    // Nobody can see this page, so it asks nothing.
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
+        return {};
+    }
+
+private:
+    QPointer<QWebEnginePage> m_opener;
+    bool m_handedOver = false;
+};
 
 // A page whose own questions go to the person, at most a few per load, and
 // that can be told to answer the engine's own questions itself.
@@ -75,18 +111,69 @@ protected:
                           QString *result) override {
         return mayAsk() && m_dialogs->prompt(m_view, caption(origin), msg, def, result);
     }
-    // A link that asks for a new window opens in this one.
+    // A link or script that asks for a new window opens in this one. One
+    // stand-in page takes every such window (each new one replaces the last),
+    // so no hidden pages pile up, and a page gets only a few per second: a
+    // page that asks in a loop has the rest refused.
     QWebEnginePage *createWindow(WebWindowType) override {
-        auto *probe = new QWebEnginePage(profile(), this);
-        connect(probe, &QWebEnginePage::urlChanged, this, [this, probe](const QUrl &url) {
-            if (url.isEmpty())
-                return;
-            if (!isRefusedAddress(url.toString()))
-                setUrl(url);
-            probe->deleteLater();
-        });
-        return probe;
+        if (!windowAllowed())
+            return nullptr;
+        if (!m_windowProbe || m_windowProbe->handedOver())
+            m_windowProbe = new WindowProbe(profile(), this);
+        // A window that never names a web address is dropped after a while.
+        if (!m_probeTimer) {
+            m_probeTimer = new QTimer(this);
+            m_probeTimer->setSingleShot(true);
+            connect(m_probeTimer, &QTimer::timeout, this, [this] { delete m_windowProbe; });
+        }
+        m_probeTimer->start(kIdleWindowMs);
+        return m_windowProbe;
     }
+    // The page shows web pages only (and its own notice after a crash); the
+    // engine's error pages come without a request. Frames inside a web page
+    // may also hold blank and inline documents.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
+        if (!isMainFrame)
+            return mayOpenInFrame(url, false);
+        const bool ownNotice = m_noticeDue && url.scheme() == QLatin1String("data");
+        m_noticeDue = false;
+        const bool accepted = ownNotice || mayOpenInFrame(url, true);
+        if (accepted)
+            m_showingNotice = ownNotice;
+        return accepted;
+    }
+
+public:
+    // Shows a notice of the program's own in place of a page; the browser
+    // reports `shownAs` as its address.
+    void showNotice(const QString &html, const QUrl &shownAs) {
+        m_noticeDue = true;
+        setHtml(html, shownAs);
+    }
+    bool showingNotice() const { return m_showingNotice; }
+
+private:
+    static constexpr int kWindowsPerSecond = 3;
+    static constexpr int kIdleWindowMs = 5000;
+
+    bool windowAllowed() {
+        if (!m_windowClock.isValid())
+            m_windowClock.start();
+        const qint64 now = m_windowClock.elapsed();
+        while (!m_windowTimes.isEmpty() && now - m_windowTimes.first() >= 1000)
+            m_windowTimes.removeFirst();
+        if (m_windowTimes.size() >= kWindowsPerSecond)
+            return false;
+        m_windowTimes.append(now);
+        return true;
+    }
+
+    QPointer<WindowProbe> m_windowProbe;
+    QTimer *m_probeTimer = nullptr;
+    QElapsedTimer m_windowClock;
+    QList<qint64> m_windowTimes;  // when the windows of the last second were allowed
+    bool m_noticeDue = false;
+    bool m_showingNotice = false;
 
 private:
     static QString caption(const QUrl &origin) {
@@ -145,11 +232,12 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
 
 WebEngineBrowser::~WebEngineBrowser() = default;
 
-void WebEngineBrowser::Navigate(const QString &address) {
-    if (isRefusedAddress(address))
-        return;
+bool WebEngineBrowser::Navigate(const QString &address) {
+    if (!isWebAddress(address))
+        return false;
     static_cast<SilentPage *>(m_page)->programAsked();
-    m_view->setUrl(QUrl::fromUserInput(address.trimmed()));
+    m_view->setUrl(QUrl(address));
+    return true;
 }
 
 bool WebEngineBrowser::GoBack() {
@@ -174,7 +262,11 @@ bool WebEngineBrowser::goToOffset(int offset) {
 
 void WebEngineBrowser::Refresh() {
     static_cast<SilentPage *>(m_page)->programAsked();
-    m_view->reload();
+    // In place of the notice after a crash, the page that failed is loaded again.
+    if (static_cast<SilentPage *>(m_page)->showingNotice())
+        m_view->setUrl(m_view->url());
+    else
+        m_view->reload();
 }
 
 void WebEngineBrowser::Stop() {
@@ -198,12 +290,15 @@ void WebEngineBrowser::SetFocus() {
 }
 
 void WebEngineBrowser::renderProcessGone() {
-    // Reload once; a second crash soon after shows a plain page instead of looping.
+    // Reload once; a second crash soon after shows a plain notice instead of
+    // looping. The notice keeps the failed page's address, so the address box
+    // still shows that page and Refresh tries it again.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool again = m_lastCrashMs && now - m_lastCrashMs < 5000;
     m_lastCrashMs = now;
     if (again)
-        m_view->setHtml(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"));
+        static_cast<SilentPage *>(m_page)->showNotice(
+            QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"), m_view->url());
     else
         m_view->reload();
 }

@@ -22,9 +22,15 @@ public:
     using QWidget::QWidget;
     ~WebBrowser() override = default;
 
-    // Starts loading and returns at once. An empty or unusable address and a
-    // javascript: address are ignored.
-    virtual void Navigate(const QString &address) = 0;
+    // Starts loading `address` exactly as it stands and returns at once; true
+    // when a navigation started. Only an absolute http: or https: address is
+    // opened (isWebAddress in browser/address_rules.h): anything else is
+    // refused, nothing happens, and the result is false.
+    virtual bool Navigate(const QString &address) = 0;
+    // The same for text a person typed into an address box: completed first as
+    // a browser's address bar completes it ("example.org" is
+    // https://example.org), then held to the same rule.
+    bool NavigateTyped(const QString &typed);
     // One step in the browser's own history; false where there is no page to go to.
     virtual bool GoBack() = 0;
     virtual bool GoForward() = 0;
@@ -64,7 +70,7 @@ public:
                               QWebEngineProfile *profile = nullptr);
     ~WebEngineBrowser() override;
 
-    void Navigate(const QString &address) override;
+    bool Navigate(const QString &address) override;
     bool GoBack() override;
     bool GoForward() override;
     void Refresh() override;
@@ -89,7 +95,3 @@ private:
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
 };
-
-// True for addresses that Navigate refuses to hand to the engine: javascript:
-// (in any letter case, after leading blanks), empty or unusable text.
-bool isRefusedAddress(const QString &address);

@@ -10,8 +10,7 @@ void VTPro3::openForHoveredMember(const QLineEdit *prefixBox) {
     const std::optional<QString> id = extractFriendId(txtST->text(), idMarker, idOffset);
     if (!id)
         return;
-    txtUrl->setText(prefixBox->text() + *id);
-    cmdGo_Click();
+    goToFormedAddress(prefixBox->text() + *id);
 }
 
 void VTPro3::mnuAddFriend_Click() {

@@ -44,8 +44,10 @@ void VTPro3::cmdAddOne_Click() {
     }
 
     lstOne->setCurrentRow(0);
-    txtUrl->setText(prefixBox->text() + lstOne->currentItem()->text());
-    cmdGo_Click();
+    // A Go action that opened nothing (an unusable prefix, the access code)
+    // ends the command: the ID stays first in the queue and the count as it was.
+    if (!goToFormedAddress(prefixBox->text() + lstOne->currentItem()->text()))
+        return;
     delete lstOne->takeItem(lstOne->currentRow());
     lblCount->setText(numberText(count - 1));
 }

@@ -53,9 +53,8 @@ QPoint centreOf(const QWidget *w) {
 class TestDrag : public EndToEndTest {
     Q_OBJECT
 public:
-    TestDrag()
-        : EndToEndTest(
-              QStringLiteral("data:text/html,<body style='background:%23dde'><p>drop here</p></body>")) {}
+    // A plain page of the demo network to drop on.
+    TestDrag() : EndToEndTest(QStringLiteral("/net/help")) {}
 
 private slots:
     void initTestCase() {
@@ -143,7 +142,7 @@ private slots:
         QVERIFY(!find<QPushButton>(QStringLiteral("cmdAddOne"))->isDown());
         // The page took no part in a drop on it.
         if (target == QLatin1String("browser"))
-            QVERIFY(fx->main()->LocationURL().startsWith(QStringLiteral("data:")));
+            QCOMPARE(fx->main()->LocationURL(), server.url(QStringLiteral("/net/help")));
     }
 
     void plainClickStaysAClick() {

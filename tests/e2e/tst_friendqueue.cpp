@@ -221,23 +221,23 @@ private slots:
         for (const QString &r : server.requests())
             QVERIFY2(!r.contains(QStringLiteral("806")), qPrintable(r));
 
-        // A javascript: prefix is never run in the page.
+        // A javascript: prefix is never run in the page, and the ID stays queued.
         const QString title =
             RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString();
         QVERIFY(typeInto("txt1st", QStringLiteral("javascript:document.title='ran';void 0;//")));
         QVERIFY(capture(QStringLiteral("111")));
         QVERIFY(clickOn(find("cmdAddOne")));
-        QTRY_COMPARE(text("lblCount"), QStringLiteral("0"));
         QTest::qWait(300);
+        QCOMPARE(text("lblCount"), QStringLiteral("1"));
         QCOMPARE(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString(), title);
         QCOMPARE(fx->main()->LocationURL(), testPage());
 
         // An edited prefix takes effect at the next click.
         QVERIFY(typeInto("txt1st", server.url(QStringLiteral("/net/message?friendID="))));
-        QVERIFY(capture(QStringLiteral("333")));
         QVERIFY(clickOn(find("cmdAddOne")));
-        QVERIFY(arrived(QStringLiteral("/net/message?friendID=333")));
-        QCOMPARE(server.actions(), QStringList{"message 333"});
+        QVERIFY(arrived(QStringLiteral("/net/message?friendID=111")));
+        QCOMPARE(server.actions(), QStringList{"message 111"});
+        QCOMPARE(text("lblCount"), QStringLiteral("0"));
         QVERIFY(clickOn(find("cmdCls")));
         QTRY_VERIFY(!find("txt1st")->isVisible());
     }

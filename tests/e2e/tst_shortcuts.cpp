@@ -9,9 +9,8 @@
 class TestShortcuts : public EndToEndTest {
     Q_OBJECT
 public:
-    // A local page with a text field.
-    TestShortcuts()
-        : EndToEndTest(QStringLiteral("data:text/html,<body><input id=field autofocus><p>page</p></body>")) {}
+    // The demo network's search page, which has a text field.
+    TestShortcuts() : EndToEndTest(QStringLiteral("/net/search")) {}
 
 private slots:
     void keysReachTheirItemsFromInsideThePage_data() {

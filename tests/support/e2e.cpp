@@ -97,6 +97,10 @@ bool RealWindowFixture::waitForUrl(const QString &part, int timeoutMs) {
     return false;
 }
 
+QString buildRuffleFolder() {
+    return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
+}
+
 namespace xdo {
 bool run(const QStringList &args) {
     QProcess p;

@@ -50,6 +50,9 @@ private:
     std::unique_ptr<VTPro3> m_window;
 };
 
+// Ruffle's files as the build copies them beside the program.
+QString buildRuffleFolder();
+
 namespace xdo {
 // Runs xdotool with the arguments; true on exit status 0.
 bool run(const QStringList &args);

@@ -2,14 +2,17 @@
 
 #include <QDir>
 
-void RecordingBrowser::Navigate(const QString &address) {
+#include "browser/address_rules.h"
+
+bool RecordingBrowser::Navigate(const QString &address) {
     calls << QStringLiteral("Navigate ") + address;
-    if (isRefusedAddress(address))
-        return;
+    if (!isWebAddress(address))
+        return false;
     while (pages.size() > current + 1)
         pages.removeLast();
     pages << address;
     current = pages.size() - 1;
+    return true;
 }
 
 bool RecordingBrowser::GoBack() {

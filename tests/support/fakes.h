@@ -18,12 +18,15 @@ class RecordingBrowser : public WebBrowser {
 public:
     using WebBrowser::WebBrowser;
 
-    QStringList calls;  // "Navigate <address>", "GoBack", "GoForward", "Refresh", "Stop", "SetFocus"
-    QStringList pages;  // the history
+    // "Navigate <address>" (typed text as completed), "GoBack", "GoForward",
+    // "Refresh", "Stop", "SetFocus"
+    QStringList calls;
+    QStringList pages;  // the history: only addresses that were opened
     int current = -1;
     bool isSilent = false;
 
-    void Navigate(const QString &address) override;
+    // Refuses what the real browser refuses, by the same rule.
+    bool Navigate(const QString &address) override;
     bool GoBack() override;
     bool GoForward() override;
     void Refresh() override { calls << QStringLiteral("Refresh"); }
@@ -33,7 +36,7 @@ public:
     bool silent() const override { return isSilent; }
     void SetFocus() override;
 
-    QStringList navigations() const;  // the addresses of the Navigate calls, in order
+    QStringList navigations() const;  // the addresses of the Navigate calls, in order, refused ones too
 
     // Drives the browser's events as the engine would.
     void hover(const QString &text) { emit StatusTextChange(text); }

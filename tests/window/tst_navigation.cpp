@@ -16,19 +16,26 @@ class TestNavigation : public WindowTest {
     }
 
 private slots:
+    // The box keeps the typed text; the browser completes it as an address bar does.
     void goHandsTextUnchanged_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("full address") << "http://net.test/net/home";
-        QTest::newRow("no scheme") << "net.test/net/home";
-        QTest::newRow("blanks kept") << "  net.test/a b  ";
-        QTest::newRow("empty") << "";
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("full address") << "http://net.test/net/home"
+                                      << "http://net.test/net/home";
+        QTest::newRow("no scheme") << "net.test/net/home"
+                                   << "https://net.test/net/home";
+        QTest::newRow("blanks kept") << "  net.test/a b  "
+                                     << "https://net.test/a b";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void goHandsTextUnchanged() {
         QFETCH(QString, typed);
+        QFETCH(QString, asked);
         startWindow();
         type(QStringLiteral("txtUrl"), typed);
         click(QStringLiteral("cmdGo"));
-        QCOMPARE(b->navigations(), QStringList{typed});
+        QCOMPARE(b->navigations(), QStringList{asked});
         QCOMPARE(text(QStringLiteral("txtUrl")), typed);
     }
 
@@ -40,7 +47,7 @@ private slots:
         press(QStringLiteral("txtUrl"), Qt::Key_Return);
 
         QCOMPARE(fx->keystroke.tabs, 1);
-        QCOMPARE(b->calls, (QStringList{"Navigate net.test/x", "SetFocus"}));
+        QCOMPARE(b->calls, (QStringList{"Navigate https://net.test/x", "SetFocus"}));
         QCOMPARE(returns.count(), 0);  // the Enter itself is discarded
         QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("net.test/x"));
     }

@@ -112,20 +112,21 @@ private slots:
         startOnMembers();
         trigger(QStringLiteral("mnuSCom"));
         revealTemplatePanel();
-        type(QStringLiteral("txt2nd"), QStringLiteral("P"));
+        const QString p = QStringLiteral("http://p.test/?id=");
+        type(QStringLiteral("txt2nd"), p);
         capture(kProfile + "111");
         capture(kProfile + "222");
         QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("2"));
 
         click(QStringLiteral("cmdAddOne"));
-        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P111"));
-        QCOMPARE(b->navigations(), QStringList{"P111"});
+        QCOMPARE(text(QStringLiteral("txtUrl")), p + "111");
+        QCOMPARE(b->navigations(), QStringList{p + "111"});
         QCOMPARE(queued(), QStringList{"222"});
         QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("1"));
 
         click(QStringLiteral("cmdAddOne"));
-        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P222"));
-        QCOMPARE(b->navigations(), (QStringList{"P111", "P222"}));
+        QCOMPARE(text(QStringLiteral("txtUrl")), p + "222");
+        QCOMPARE(b->navigations(), (QStringList{p + "111", p + "222"}));
         QVERIFY(queued().isEmpty());
         QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
 
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(fx->boxes.shown.size(), 1);
         QCOMPARE(fx->boxes.shown[0].text, kComEmpty);
         QCOMPARE(b->navigations().size(), 2);
-        QCOMPARE(text(QStringLiteral("txtUrl")), QStringLiteral("P222"));
+        QCOMPARE(text(QStringLiteral("txtUrl")), p + "222");
         QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
     }
 
@@ -146,13 +147,15 @@ private slots:
         click(QStringLiteral("cmdAddOne"));  // Speed Add
         trigger(QStringLiteral("mnuSMsg"));
         click(QStringLiteral("cmdAddOne"));
-        type(QStringLiteral("txt3rd"), QStringLiteral("Q"));  // edited in the template panel
+        const QString q = QStringLiteral("http://q.test/?id=");
+        type(QStringLiteral("txt3rd"), q);  // edited in the template panel
         click(QStringLiteral("cmdAddOne"));
         type(QStringLiteral("txt3rd"), QString());
-        click(QStringLiteral("cmdAddOne"));  // an empty prefix leaves the bare ID
+        click(QStringLiteral("cmdAddOne"));  // an empty prefix leaves the bare ID, which opens nothing
 
-        QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", "Q3", "4"}));
-        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
+        QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", q + "3", "4"}));
+        QCOMPARE(queued(), QStringList{"4"});
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("1"));
         QVERIFY(fx->boxes.shown.isEmpty());
     }
 
@@ -279,7 +282,8 @@ private slots:
             QVERIFY(b->calls.isEmpty());
             QCOMPARE(text(QStringLiteral("txtUrl")), kMembers);
         } else {
-            QCOMPARE(b->navigations(), QStringList{typed});
+            // Typed text, completed as an address bar does.
+            QCOMPARE(b->navigations(), QStringList{QStringLiteral("https://") + typed.trimmed()});
         }
     }
 
@@ -307,11 +311,11 @@ private slots:
         type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
         click(QStringLiteral("cmdGo"));
         QVERIFY(!panelShown());
-        QCOMPARE(b->navigations(), QStringList{"806.qkz"});
+        QCOMPARE(b->navigations(), QStringList{"https://806.qkz"});  // typed, completed
         type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
         click(QStringLiteral("cmdGo"));
         QVERIFY(panelShown());
-        QCOMPARE(b->navigations(), QStringList{"806.qkz"});
+        QCOMPARE(b->navigations(), QStringList{"https://806.qkz"});  // typed, completed
     }
 
     void expandClsRevealKeepsWidth() {

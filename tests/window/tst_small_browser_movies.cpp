@@ -20,13 +20,18 @@ class TestSmallBrowserMovies : public WindowTest {
 private slots:
     void enterInSmallAddressBox_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("address") << "http://127.0.0.1:1/other.htm";
+        QTest::addColumn<QString>("asked");  // as an address bar completes it
+        QTest::newRow("address") << "http://127.0.0.1:1/other.htm"
+                                 << "http://127.0.0.1:1/other.htm";
         // The access code only sends the small browser there; nothing is revealed.
-        QTest::newRow("access code") << "806.qkz";
-        QTest::newRow("text kept as it is") << "  not an address ";
+        QTest::newRow("access code") << "806.qkz"
+                                     << "https://806.qkz";
+        QTest::newRow("text kept as it is") << "  not an address "
+                                            << "https://not an address";
     }
     void enterInSmallAddressBox() {
         QFETCH(QString, text);
+        QFETCH(QString, asked);
         startToolView();
         type(QStringLiteral("txtURL2"), text);
         const int mainCalls = fx->main()->calls.size();
@@ -35,7 +40,7 @@ private slots:
         press(QStringLiteral("txtURL2"), Qt::Key_Return);
         QCOMPARE(fx->keystroke.tabs, 1);
         QCOMPARE(fx->small()->calls,
-                 (QStringList{QStringLiteral("Navigate ") + text, QStringLiteral("SetFocus")}));
+                 (QStringList{QStringLiteral("Navigate ") + asked, QStringLiteral("SetFocus")}));
         QCOMPARE(this->text(QStringLiteral("txtURL2")), text);
         QCOMPARE(fx->main()->calls.size(), mainCalls);
         QVERIFY(!find("txtNmbr")->isVisible());

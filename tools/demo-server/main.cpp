@@ -38,7 +38,7 @@ namespace {
 
 const std::set<std::string> faultModes{
     "status500",   "status404", "hang",         "slow",         "huge",        "huge10m", "drop",
-    "dropmidbody", "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul"};
+    "dropmidbody", "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul", "popups"};
 
 // A fault mode, or "delay:MS": the ordinary answer MS milliseconds late.
 bool isFaultMode(const std::string &mode) {
@@ -81,7 +81,7 @@ State state;
               << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
                  "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
                  "fault modes: status500 status404 hang slow huge huge10m drop dropmidbody notnumber\n"
-                 "             redirectloop redirectfile redirectftp badutf8 nul delay:MS\n";
+                 "             redirectloop redirectfile redirectftp badutf8 nul popups delay:MS\n";
     std::exit(2);
 }
 
@@ -276,6 +276,8 @@ void dropConnection(const httplib::Request &req) {
 
 void apply(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
+    if (!page.location.empty())
+        res.set_header("Location", page.location);
     res.set_content(page.body, page.contentType.c_str());
 }
 
@@ -381,6 +383,9 @@ void handle(const httplib::Request &req, httplib::Response &res) {
         apply(errorPage(500, "Internal Server Error"), res);
     } else if (mode == "status404") {
         apply(errorPage(404, "Not Found"), res);
+    } else if (mode == "popups") {
+        // The page that asks for windows in a loop, in place of the path's own.
+        apply(*demo::renderSite({}, "/hostile/popups", {}, nullptr), res);
     } else if (mode == "notnumber") {
         apply({200, textType, "abc"}, res);
     } else if (mode == "huge") {

@@ -212,6 +212,75 @@ Page startPage(const std::string &base) {
     return {200, "text/html; charset=utf-8", document("Vantrel Pro", c)};
 }
 
+// ---- Hostile pages: pages that try to leave the web or to flood the browser
+// with windows, for the tests of what the browsers refuse. ----
+
+// window.open in a loop. mode=blank asks for empty windows as fast as the
+// page can (the title counts the requests); mode=self asks for a window with
+// this page's own address at once and again every 50 ms, so each window that
+// is let through loads this page anew.
+Page hostilePopups(const Params &params) {
+    const std::string mode = param(params, "mode") == "self" ? "self" : "blank";
+    const std::string script =
+        mode == "self"
+            ? "function ask(){ asked++; window.open(location.href); document.title = 'popups ' + asked; }\n"
+              "ask(); setInterval(ask, 50);\n"
+            : "setInterval(function(){ for (var i = 0; i < 10; i++) { asked++; window.open(''); }\n"
+              "  document.title = 'popups ' + asked; }, 5);\n";
+    const std::string c = "<h1>Windows</h1>\n<p id=\"mode\">" + mode + "</p>\n<script>\nvar asked = 0;\n" +
+                          script + "</script>\n";
+    return {200, "text/html; charset=utf-8", document("popups 0", c)};
+}
+
+// Tries to leave for `to`: how=link (a link clicked by the page's script),
+// script (location.href), refresh (meta refresh), open (window.open), frame
+// (an inline frame) or redirect (an HTTP redirect).
+Page hostileLeave(const Params &params) {
+    const std::string to = param(params, "to");
+    const std::string how = param(params, "how");
+    std::string js = "\"";
+    for (char ch : to) {
+        if (ch == '"' || ch == '\\' || ch == '<' || ch == '>' || static_cast<unsigned char>(ch) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            js += "\\x";
+            js += hex[(static_cast<unsigned char>(ch) >> 4) & 15];
+            js += hex[static_cast<unsigned char>(ch) & 15];
+        } else {
+            js += ch;
+        }
+    }
+    js += "\"";
+    std::string head, c = "<h1>Leaving</h1>\n<p id=\"how\">" + htmlEscape(how) + "</p>\n";
+    if (how == "redirect")
+        return {302, "text/html; charset=utf-8", document("Leaving", c), to};
+    if (how == "link")
+        c += "<a id=\"go\" href=\"" + htmlEscape(to) +
+             "\">go</a>\n<script>setTimeout(function(){ document.getElementById('go').click(); }, "
+             "50);</script>\n";
+    else if (how == "script")
+        c += "<script>setTimeout(function(){ location.href = " + js + "; }, 50);</script>\n";
+    else if (how == "open")
+        c += "<script>setTimeout(function(){ window.open(" + js + "); }, 50);</script>\n";
+    else if (how == "frame")
+        c += "<iframe id=\"frame\" src=\"" + htmlEscape(to) + "\"></iframe>\n";
+    else if (how == "refresh")
+        head = "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlEscape(to) + "\">";
+    std::string page = document("Leaving", c);
+    if (!head.empty())
+        page.insert(page.find("<title>"), head);
+    return {200, "text/html; charset=utf-8", page};
+}
+
+std::optional<Page> hostileSite(const std::string &path, const Params &params) {
+    if (path == "/hostile/popups")
+        return hostilePopups(params);
+    if (path == "/hostile/leave")
+        return hostileLeave(params);
+    return std::nullopt;
+}
+
+// ---- End of the hostile pages. ----
+
 }  // namespace
 
 const std::vector<Member> &members() {
@@ -278,6 +347,8 @@ std::optional<Page> renderSite(const std::string &base, const std::string &path,
         return confirm(base, params);
     if (path == "/net/help")
         return help(base);
+    if (path.rfind("/hostile/", 0) == 0)
+        return hostileSite(path, params);
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@ struct Page {
     int status = 200;
     std::string contentType = "text/html; charset=utf-8";
     std::string body;
+    std::string location = {};  // sent as the Location header when not empty
 };
 
 struct Member {
@@ -27,7 +28,7 @@ const std::vector<Member> &members();
 
 std::string htmlEscape(std::string_view text);
 
-// Renders `path` (a page under /net/ or /msqzt.htm) for a server reached at
+// Renders `path` (a page under /net/, /hostile/ or /msqzt.htm) for a server reached at
 // `base` (scheme, host and port). Returns nothing for a path the site doesn't
 // have. When the page is an action page, `action` receives "<action> <ID>".
 std::optional<Page> renderSite(const std::string &base, const std::string &path, const Params &params,
