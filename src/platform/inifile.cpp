@@ -106,6 +106,9 @@ std::optional<Value> unescapeValue(QByteArrayView v) {
         if (uchar(c) < 0x20 && c != '\t')
             return std::nullopt;
 
+    // A byte-order mark inside a value is a character like any other.
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     Value result;
     QString &out = result.text;
     bool inQuotes = false, quoted = false;
@@ -161,7 +164,7 @@ std::optional<Value> unescapeValue(QByteArrayView v) {
             qsizetype j = i + 1;
             while (j < v.size() && v[j] != '\\' && v[j] != '"' && (inQuotes || v[j] != ';'))
                 ++j;
-            out += QString::fromUtf8(v.sliced(i, j - i));
+            out += decode(v.sliced(i, j - i));
             i = j;
         }
     }
@@ -226,7 +229,7 @@ void escapeValue(const QString &value, QByteArray &out) {
                 out += "\\\\";
                 break;
             default:
-                if (c <= 0x1f || c == 0x7f) {
+                if (c <= 0x1f || c == 0x7f || c == 0xfeff) {  // QSettings drops a leading U+FEFF
                     hexEscape(c);
                 } else if (c < 0x80) {
                     out += char(c);
@@ -333,7 +336,11 @@ void Reader::line(QByteArrayView text) {
     }
     if (value->comment || !isValidUtf8(text))
         m_contents.clean = false;
-    const QString fullKey = m_section + unescapeKey(key);
+    const QString fullKey = normalizedKey(QString(m_section + unescapeKey(key)));
+    if (fullKey.isEmpty()) {
+        m_contents.clean = false;
+        return;
+    }
     const qsizetype size = fullKey.size() + valueString->size();
     if (m_kept + size > kMaxKeptBytes) {
         m_contents.clean = false;
@@ -365,6 +372,17 @@ void Reader::sectionHeader(QByteArrayView text) {
         m_section = QString::fromLatin1(name.sliced(1)) + u'/';
     else
         m_section = unescapeKey(name) + u'/';
+}
+
+QString normalizedKey(QStringView key) {
+    QString out;
+    out.reserve(key.size());
+    for (QChar c : key)
+        if (c != u'/' || (!out.isEmpty() && out.back() != u'/'))
+            out += c;
+    if (out.endsWith(u'/'))
+        out.chop(1);
+    return out;
 }
 
 Contents parse(QByteArrayView text) {

@@ -52,6 +52,10 @@ private:
 
 Contents parse(QByteArrayView text);
 
+// A key as the file keeps it: no empty levels ("a//b/" is "a/b"), as QSettings
+// kept keys.
+QString normalizedKey(QStringView key);
+
 // The text of `values`, sections in key order; parse() reads it back unchanged
 // and clean.
 QByteArray write(const Values &values);

@@ -61,7 +61,8 @@ QString SettingsStore::defaultPath() {
 QString SettingsStore::keyPath(const QString &appName, const QString &section, const QString &key) {
     // The application name is a path with slashes and backslashes; percent-encoding
     // keeps it one group level.
-    return QString::fromLatin1(QUrl::toPercentEncoding(appName)) + u'/' + section + u'/' + key;
+    return ini::normalizedKey(
+        QString(QString::fromLatin1(QUrl::toPercentEncoding(appName)) + u'/' + section + u'/' + key));
 }
 
 QString SettingsStore::getSetting(const QString &appName, const QString &section, const QString &key) const {

@@ -42,7 +42,7 @@ private slots:
     void damaged();
     void readInPieces();
     void keyLevelsAndSections();
-    void loneSurrogateRoundTrips();
+    void charactersWithoutPlainForm();
 };
 
 void TestIniFile::sameAsQSettings_data() {
@@ -62,6 +62,7 @@ void TestIniFile::sameAsQSettings_data() {
                                                          QChar(0) + QStringLiteral("7") + QChar(0x7f);
     QTest::newRow("non-ASCII") << QStringLiteral("Grüße 東京 €");
     QTest::newRow("outside the BMP") << QStringLiteral("🙂 x");
+    QTest::newRow("byte-order mark inside") << QStringLiteral("a\uFEFFb");
     QTest::newRow("at sign") << QStringLiteral("@ByteArray(x)");
     QTest::newRow("percent") << QStringLiteral("%25 %U0041");
 }
@@ -184,8 +185,7 @@ void TestIniFile::keyLevelsAndSections() {
     const Values values{{QStringLiteral("top"), QStringLiteral("1")},
                         {QStringLiteral("general/k"), QStringLiteral("2")},
                         {QStringLiteral("a b/c/d/e"), QStringLiteral("3")},
-                        {QStringLiteral("Grüße/ключ"), QStringLiteral("4")},
-                        {QStringLiteral("/lead"), QStringLiteral("5")}};
+                        {QStringLiteral("Grüße/ключ"), QStringLiteral("4")}};
     const QByteArray text = ini::write(values);
     QVERIFY2(text.contains("[General]\ntop=1\n"), text.constData());
     QVERIFY2(text.contains("[%general]\nk=2\n"), text.constData());
@@ -193,11 +193,17 @@ void TestIniFile::keyLevelsAndSections() {
     const ini::Contents read = ini::parse(text);
     QCOMPARE(read.values, values);
     QVERIFY(read.clean);
+    // Empty levels are no levels, as QSettings read them.
+    QCOMPARE(
+        ini::parse("[]\nx=1\n[a]\n\\b\\\\c\\=2\n").values,
+        (Values{{QStringLiteral("x"), QStringLiteral("1")}, {QStringLiteral("a/b/c"), QStringLiteral("2")}}));
 }
 
-void TestIniFile::loneSurrogateRoundTrips() {
-    // Half of a UTF-16 pair has no UTF-8 form: it is escaped, not replaced.
-    const Values values{{kNbr, QString(QChar(0xd83d)) + QStringLiteral("1")}};
+void TestIniFile::charactersWithoutPlainForm() {
+    // Half of a UTF-16 pair has no UTF-8 form, and QSettings drops a value's
+    // leading byte-order mark: both are escaped, not replaced or lost.
+    const Values values{{kNbr, QString(QChar(0xd83d)) + QStringLiteral("1")},
+                        {kUrl, QStringLiteral("\uFEFF\uFEFFx")}};
     QCOMPARE(ini::parse(ini::write(values)).values, values);
 }
 
