@@ -251,21 +251,24 @@ void escapeValue(const QString &value, QByteArray &out) {
 
 // The text of a value as QSettings would turn it into a string: "@@" marks text
 // that begins with '@'; "@String(...)", "@ByteArray(...)" and "@Invalid()" hold
-// text or nothing; other "@Type(...)" values are no text.
+// text or nothing; the other kinds QSettings writes ("@Variant(...)", ...) are
+// no text. Anything else that begins with '@' is text as it stands.
 std::optional<QString> valueText(const QString &raw) {
     if (!raw.startsWith(u'@'))
         return raw;
     if (raw.startsWith(QStringLiteral("@@")))
         return raw.mid(1);
-    if (raw.size() > 1 && raw[1].isLetter() && raw.endsWith(u')')) {
-        if (raw == QStringLiteral("@Invalid()"))
-            return QString();
-        if (raw.startsWith(QStringLiteral("@String(")))
-            return raw.sliced(8).chopped(1);
-        if (raw.startsWith(QStringLiteral("@ByteArray(")))
-            return QString::fromUtf8(raw.sliced(11).chopped(1).toLatin1());
-        return std::nullopt;
-    }
+    if (!raw.endsWith(u')'))
+        return raw;
+    if (raw == QStringLiteral("@Invalid()"))
+        return QString();
+    if (raw.startsWith(QStringLiteral("@String(")))
+        return raw.sliced(8).chopped(1);
+    if (raw.startsWith(QStringLiteral("@ByteArray(")))
+        return QString::fromUtf8(raw.sliced(11).chopped(1).toLatin1());
+    for (const char *kind : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("})
+        if (raw.startsWith(QLatin1String(kind)))
+            return std::nullopt;
     return raw;
 }
 

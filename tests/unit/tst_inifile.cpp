@@ -137,6 +137,9 @@ void TestIniFile::damaged_data() {
     QTest::newRow("value of another kind")
         << header + url + "Startup\\SizeVar=@Variant(\\0\\0\\0\\x7f)\n" + nbr << kGood << false;
     QTest::newRow("text marked as text") << header + url + "Startup\\nbrVar=@String(42)\n" << kGood << true;
+    QTest::newRow("text that only looks typed")
+        << header + url + "Startup\\nbrVar=@foo(1)\n"
+        << Values{{kUrl, QStringLiteral("http://127.0.0.1:8080")}, {kNbr, QStringLiteral("@foo(1)")}} << true;
     QTest::newRow("overlong line") << header + url +
                                           "Startup\\SizeVar=" + QByteArray(ini::kMaxLineBytes, '7') + "\n" +
                                           nbr
