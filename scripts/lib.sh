@@ -1,5 +1,8 @@
 # Shared by scripts/run, scripts/test and bench/run; source it, don't run it.
 #   vt_build DIR TYPE [TARGET...]   configure (when needed) and build into DIR
+#   vt_build_sanitized DIR [TARGET...]
+#                                   the same with ASan and UBSan (-DVT_SANITIZE=ON)
+#   vt_build_fuzz DIR [TARGET...]   the libFuzzer targets, with clang (-DVT_FUZZ=ON)
 #   vt_private_env DIR              a private home, config, cache, data and
 #                                   runtime folder under DIR, and the quiet,
 #                                   sandbox-aware Qt WebEngine set-up
@@ -15,6 +18,18 @@ vt_build() {
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+}
+
+# The sanitizer and fuzz builds are folders of their own; the arguments apply
+# when the folder is configured.
+vt_build_sanitized() {
+  local VT_CMAKE_ARGS=(-DVT_SANITIZE=ON)
+  vt_build "$1" RelWithDebInfo "${@:2}"
+}
+
+vt_build_fuzz() {
+  local VT_CMAKE_ARGS=(-DCMAKE_CXX_COMPILER=clang++ -DVT_FUZZ=ON)
+  vt_build "$1" RelWithDebInfo "${@:2}"
 }
 
 vt_private_env() {

@@ -59,6 +59,21 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        // Only pointer and drag events concern a drag. The others pass at once,
+        // without a look at the window: its buttons still send events while the
+        // window is being destroyed, when its own members are gone.
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                break;
+            default:
+                return false;
+        }
         if (watched == m_window->form)
             return surfaceEvent(event);
         for (const Draggable &d : m_draggable)

@@ -123,7 +123,7 @@ std::optional<double> strictNumber(const QString &text) {
     if (s.size() >= 3 && s[0] == u'&' && (s[1].toUpper() == u'H' || s[1].toUpper() == u'O')) {
         int end = 0;
         const double v = radixDigits(s, 2, s[1].toUpper() == u'H' ? 16 : 8, &end);
-        if (end != s.size())
+        if (end != s.size() || !std::isfinite(v))
             return std::nullopt;
         return v;
     }

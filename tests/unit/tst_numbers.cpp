@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("decimal") << "8.5" << true << 8.5;
         QTest::newRow("surrounding blanks and line end") << " 9.5\r\n" << true << 9.5;
         QTest::newRow("hex") << "&H10" << true << 16.0;
+        QTest::newRow("hex beyond a double") << "&H" + QString(300, u'F') << false << 0.0;
+        QTest::newRow("infinity by name") << "inf" << false << 0.0;
         QTest::newRow("letters") << "abc" << false << 0.0;
         QTest::newRow("trailing text") << "12ab" << false << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
