@@ -92,6 +92,7 @@ private slots:
         // The settings file's folder is replaced by a plain file: nothing can be written there.
         const QString folder = QFileInfo(fx->store->path()).absolutePath();
         QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
