@@ -4,7 +4,9 @@
 // bare one-view window loading the same start page from the same server.
 // Runs of the program and of the baseline alternate; each figure is the median
 // of the runs.
-//   vt-startup-bench        (needs an X server with a window manager)
+//   vt-startup-bench [PROGRAM]   (needs an X server with a window manager);
+//                                PROGRAM: another build of the program, set up
+//                                with the vt-config beside it
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -59,26 +61,35 @@ void add(Series &program, Series &baseline, const Times &p, const Times &b) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
     XWatch x;
     if (!x.ok()) {
         std::fprintf(stderr, "vt-startup-bench: needs an X server with the DAMAGE extension\n");
         return 1;
     }
     Site site;
+    const std::string exe = argc > 1 ? argv[1] : VT_PROGRAM;
+    const std::string config = argc > 1 ? exe.substr(0, exe.rfind('/') + 1) + "vt-config" : VT_CONFIG_TOOL;
     // The program's settings point at this server (the benchmark's private config folder).
-    if (!runToEnd({VT_CONFIG_TOOL, "set", "Config", "PublisherUrl", site.base()}) ||
-        !runToEnd({VT_CONFIG_TOOL, "set", "Config", "HomeUrl", site.homeUrl()})) {
-        std::fprintf(stderr, "vt-startup-bench: vt-config failed\n");
+    if (!runToEnd({config, "set", "Config", "PublisherUrl", site.base()}) ||
+        !runToEnd({config, "set", "Config", "HomeUrl", site.homeUrl()})) {
+        std::fprintf(stderr, "vt-startup-bench: %s failed\n", config.c_str());
         return 1;
     }
-    const std::vector<std::string> program{VT_PROGRAM};
+    const std::vector<std::string> program{exe};
     const std::vector<std::string> bare{VT_BARE_VIEW, site.homeUrl()};
     const std::vector<int> all, two{0, 1};
 
-    // Warm the disk caches and the engine's caches for both.
-    runOnce(x, site, program, all);
-    runOnce(x, site, bare, all);
+    // Warm the disk caches and the engine's caches for both; both must show
+    // every moment measured.
+    for (const auto *argv : {&program, &bare}) {
+        const Times t = runOnce(x, site, *argv, all);
+        if (!std::isfinite(t.visible) || !std::isfinite(t.painted) || !std::isfinite(t.loaded)) {
+            std::fprintf(stderr, "vt-startup-bench: %s showed no window or loaded no page\n",
+                         argv->front().c_str());
+            return 1;
+        }
+    }
 
     Series p[2], b[2];
     const int n = rounds(11);
