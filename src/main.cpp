@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "app/launch.h"
 #include "app/vtpro3.h"
 #include "movies/moviefactory.h"
 #include "platform/platform.h"
@@ -35,8 +36,7 @@ int main(int argc, char *argv[]) {
     platform.keystroke = &keystroke;
     platform.programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
 
-    VTPro3 window(platform);
-    window.Form_Load();  // the window is shown only after startup returns
-    window.show();
+    // Startup runs before the window is shown.
+    const std::unique_ptr<VTPro3> window = openMainWindow(platform);
     return app.exec();
 }

@@ -21,8 +21,16 @@ void VTPro3::Form_Resize() {
     m_laidOutFrameSize = frameGeometry().size();
     // Each step reads the window's size afresh and stands alone: a size the
     // control refuses (below zero) leaves its old value and the next step runs.
-    twips::setWidth(wbBro1, layout::mainBrowserWidth(windowWidthTwips()));
-    twips::setHeight(wbBro1, layout::mainBrowserHeight(windowHeightTwips(), mnuVTTool->isChecked()));
+    // The main browser's width and height go in one write, so that its page is
+    // resized once per pass, not twice.
+    QRectF main = twips::rect(wbBro1);
+    const double mainWidth = layout::mainBrowserWidth(windowWidthTwips());
+    if (mainWidth >= 0)
+        main.setWidth(mainWidth);
+    const double mainHeight = layout::mainBrowserHeight(windowHeightTwips(), mnuVTTool->isChecked());
+    if (mainHeight >= 0)
+        main.setHeight(mainHeight);
+    twips::setRect(wbBro1, main);
 
     // The band is placed whether it is shown or not.
     placeBand();

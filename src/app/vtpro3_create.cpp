@@ -206,6 +206,10 @@ void VTPro3::createControls() {
     lstOne = new QListWidget(form);
     lstOne->setSelectionMode(QAbstractItemView::SingleSelection);
     lstOne->setSortingEnabled(false);
+    // Every item is one line of text, as in a list box: one height for all, so
+    // that adding or removing an item doesn't measure the whole queue again (a
+    // long queue would stall every F1 and every Speed click while it shows).
+    lstOne->setUniformItemSizes(true);
     design(lstOne, "lstOne", 0, 9120, 1215, 1230, 40);
     lstOne->setAccessibleName(QStringLiteral("Friend IDs"));
     m_templatePanel = {txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne};

@@ -6,6 +6,8 @@
 
 #include "platform/moviepanel.h"
 
+class WebBrowser;
+
 using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWidget *)>;
 
 // Call in main() before QApplication is created, after the GPU choice is in
@@ -27,3 +29,12 @@ MoviePanelFactory moviePanelFactory();
 // The same with a given folder (tests); an empty or incomplete folder gives
 // the fallback panel.
 MoviePanelFactory moviePanelFactory(const QString &ruffleFolder);
+
+// The movie players of Ruffle panels made after this call wait (their panels
+// show nothing yet), so that they don't take the processor from the main
+// browser while it loads its first page.
+void holdMoviePlayers();
+// Starts the held players once `mainBrowser` has finished its first page, or
+// after kMovieStartDelayMs, whichever comes first.
+void releaseMoviePlayersAfterFirstPage(WebBrowser *mainBrowser);
+inline constexpr int kMovieStartDelayMs = 500;

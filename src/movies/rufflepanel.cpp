@@ -17,6 +17,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace {
 
 // The host page only: no navigation away from it, no windows, no console.
@@ -95,11 +97,46 @@ QString jsString(const QString &s) {
     return QString::fromUtf8(doc.mid(5, doc.size() - 6));
 }
 
+// Players held back, and the panels waiting for their release.
+bool playersHeld = false;
+QList<QPointer<RufflePanel>> &waitingPanels() {
+    static QList<QPointer<RufflePanel>> waiting;
+    return waiting;
+}
+
 }  // namespace
+
+void RufflePanel::holdPlayers() {
+    playersHeld = true;
+}
+
+void RufflePanel::releasePlayers() {
+    playersHeld = false;
+    const QList<QPointer<RufflePanel>> waiting = std::exchange(waitingPanels(), {});
+    for (const QPointer<RufflePanel> &p : waiting)
+        if (p)
+            p->start();
+}
 
 RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
                          QWidget *parent)
-    : MoviePanel(settings, parent) {
+    : MoviePanel(settings, parent), m_host(hostPage), m_profile(profile) {
+    if (!playersHeld) {
+        start();
+        return;
+    }
+    // Until the player starts the panel is empty, as it is while a movie loads.
+    m_blank = new QWidget(this);
+    auto *stack = static_cast<QStackedLayout *>(layout());
+    stack->addWidget(m_blank);
+    stack->setCurrentWidget(m_blank);
+    waitingPanels().append(this);
+}
+
+void RufflePanel::start() {
+    if (m_started)
+        return;
+    m_started = true;
     m_view = new QWebEngineView(this);
     m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_view->setMinimumSize(0, 0);
@@ -108,7 +145,7 @@ RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QW
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->installEventFilter(this);
 
-    m_page = new PanelPage(profile, hostPage, m_view);
+    m_page = new PanelPage(m_profile, m_host, m_view);
     QWebEngineSettings *s = m_page->settings();
     // A file: page fetching the movie from the publisher's server.
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -133,8 +170,10 @@ RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QW
     auto *stack = static_cast<QStackedLayout *>(layout());
     stack->addWidget(m_view);
     stack->setCurrentWidget(m_view);
+    delete m_blank;
+    m_blank = nullptr;
 
-    m_page->load(hostPage);
+    m_page->load(m_host);
     fetchMovie();
 }
 
@@ -155,7 +194,8 @@ bool RufflePanel::isSuspended() const {
 
 void RufflePanel::setMovie(const QString &address) {
     MoviePanel::setMovie(address);
-    if (m_fallback)
+    // A panel that hasn't started fetches the latest movie when it starts.
+    if (m_fallback || !m_started)
         return;
     fetchMovie();
 }

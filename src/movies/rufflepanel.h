@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include "platform/moviepanel.h"
 
@@ -24,6 +25,13 @@ public:
     ~RufflePanel() override;
 
     void setMovie(const QString &address) override;
+
+    // Players of panels made while they are held don't load their page or
+    // movie until they are released, so that they leave the processor to the
+    // main browser's first page. Panels made after the release start at once.
+    static void holdPlayers();
+    static void releasePlayers();
+    bool isStarted() const { return m_started; }
 
     // Largest movie a panel takes. The publisher's movies are small; the
     // player needs about ten times a file's size, so a larger file would cost
@@ -47,6 +55,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void start();
     void pageLoaded(bool ok);
     void titleChanged(const QString &title);
     void fetchMovie();
@@ -65,7 +74,11 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_renderWidget;
 
-    bool m_pageReady = false;  // host page loaded and the player set up
+    QUrl m_host;
+    QWebEngineProfile *m_profile = nullptr;
+    QWidget *m_blank = nullptr;  // shown until the player starts
+    bool m_started = false;      // host page asked for
+    bool m_pageReady = false;    // host page loaded and the player set up
     bool m_fallback = false;
     bool m_seen = false;
     bool m_busy = false;              // a movie is on its way into the page

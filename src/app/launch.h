@@ -1,0 +1,12 @@
+#pragma once
+// The main window as the program opens it.
+#include <memory>
+
+#include "platform/platform.h"
+
+class VTPro3;
+
+// Makes the window, runs its startup and only then shows it. The movie players
+// wait until the main browser has its first page (or a short delay has
+// passed), so that the page has the processor to itself meanwhile.
+std::unique_ptr<VTPro3> openMainWindow(const Platform &platform);
