@@ -66,6 +66,24 @@ bool runToEnd(const std::vector<std::string> &argv) {
 
 namespace {
 
+// The fields of /proc/PID/stat after the command name (the state first); empty
+// when the process is gone. The name may hold spaces and parentheses, so the
+// fields follow the last ')'.
+std::vector<std::string> statFields(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return {};
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 > line.size())
+        return {};
+    std::istringstream rest(line.substr(close + 2));
+    std::vector<std::string> fields;
+    for (std::string f; rest >> f;)
+        fields.push_back(f);
+    return fields;
+}
+
 // pid -> parent pid of every process now.
 std::map<pid_t, pid_t> parents() {
     std::map<pid_t, pid_t> out;
@@ -76,19 +94,9 @@ std::map<pid_t, pid_t> parents() {
         const pid_t pid = pid_t(std::atoi(e->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        // The command name may hold spaces and parentheses: fields follow the last ')'.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        out[pid] = ppid;
+        const std::vector<std::string> f = statFields(pid);
+        if (f.size() > 1)
+            out[pid] = pid_t(std::atoi(f[1].c_str()));
     }
     closedir(proc);
     return out;
@@ -160,19 +168,10 @@ double cpuSeconds(const std::vector<pid_t> &pids) {
     static const double hz = double(sysconf(_SC_CLK_TCK));
     double ticks = 0;
     for (pid_t p : pids) {
-        std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string field;
-        // Fields after the name: state is the first; utime and stime are the 12th and 13th.
-        for (int i = 1; i <= 13 && rest >> field; ++i)
-            if (i == 12 || i == 13)
-                ticks += std::atof(field.c_str());
+        // utime and stime: the 12th and 13th fields after the name.
+        const std::vector<std::string> f = statFields(p);
+        if (f.size() > 12)
+            ticks += std::atof(f[11].c_str()) + std::atof(f[12].c_str());
     }
     return ticks / hz;
 }

@@ -52,6 +52,13 @@
     };
 })();
 
+// The movies take no gamepad input. A page that asks for gamepads keeps the
+// engine polling for them sixty times a second, in every window, also while it
+// is minimised; so the page has none to offer.
+try {
+    Object.defineProperty(Navigator.prototype, "getGamepads", { value: () => [], configurable: true });
+} catch (e) { /* the movies play all the same */ }
+
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = {
     // Only this page creates players; nothing on it is to be replaced.
