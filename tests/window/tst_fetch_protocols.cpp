@@ -22,6 +22,19 @@ const QList<std::pair<const char *, Protocol>> kProtocols = {
 
 }  // namespace
 
+// Makes the window on the publisher (trusting its certificate, if any) and
+// runs startup with the given budget; returns how long startup took.
+static qint64 timedStartup(WindowFixture &fx, const NodePublisher &publisher, int budgetMs) {
+    fx.inet.totalTimeoutMs = budgetMs;
+    if (!publisher.caFile().isEmpty())
+        fx.inet.trustOnly(publisher.caFile());
+    fx.make(false);
+    QElapsedTimer clock;
+    clock.start();
+    fx.window->Form_Load();
+    return clock.elapsed();
+}
+
 class TestFetchProtocols : public QObject {
     Q_OBJECT
 
@@ -78,14 +91,7 @@ void TestFetchProtocols::orderAndFailureRule() {
     QVERIFY(publisher.start());
 
     WindowFixture fx(publisher.baseUrl());
-    fx.inet.totalTimeoutMs = budgetMs;
-    if (!publisher.caFile().isEmpty())
-        fx.inet.trustOnly(publisher.caFile());
-    fx.make(false);
-    QElapsedTimer clock;
-    clock.start();
-    fx.window->Form_Load();
-    const qint64 took = clock.elapsed();
+    const qint64 took = timedStartup(fx, publisher, budgetMs);
 
     QCOMPARE(fx.boxes.shown.size(), failedAt ? 1 : 0);
     if (failedAt) {
@@ -143,13 +149,7 @@ void TestFetchProtocols::streamsShareTheBudget() {
     NodePublisher publisher(Protocol::Http2, {"--delay", "14500"});
     QVERIFY(publisher.start());
     WindowFixture fx(publisher.baseUrl());
-    fx.inet.totalTimeoutMs = 15000;
-    fx.inet.trustOnly(publisher.caFile());
-    fx.make(false);
-    QElapsedTimer clock;
-    clock.start();
-    fx.window->Form_Load();
-    const qint64 took = clock.elapsed();
+    const qint64 took = timedStartup(fx, publisher, 15000);
 
     QVERIFY2(took < 20000, qPrintable(QString::number(took)));
     QVERIFY(fx.boxes.shown.isEmpty());
