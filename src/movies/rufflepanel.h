@@ -1,7 +1,9 @@
 #pragma once
-// A movie panel that plays its movie with Ruffle in a web view. The host page
-// and Ruffle's files are read from a folder of the program's own; when they
-// are missing or the player cannot start, the panel shows the address instead.
+// A movie panel that plays its movie with Ruffle. The players of all panels of
+// a window live in one web page, the window's movie stage, which shows each
+// movie at its panel's place; the host page and Ruffle's files are read from
+// a folder of the program's own. When they are missing or the player cannot
+// start, the panel shows the address instead.
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -9,16 +11,15 @@
 
 #include "platform/moviepanel.h"
 
-class QMenu;
+class MovieStage;
 class QNetworkReply;
 class QWebEngineProfile;
 class QWebEngineView;
-class QWebEnginePage;
 
 class RufflePanel : public MoviePanel {
     Q_OBJECT
 public:
-    // hostPage: the file: address of the panel's host page beside Ruffle's
+    // hostPage: the file: address of the stage's host page beside Ruffle's
     // files; profile: shared by every panel, so they share one renderer.
     RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
                 QWidget *parent = nullptr);
@@ -40,10 +41,10 @@ public:
 
     // For tests and the native menu.
     bool isPlayerShown() const;                    // false while the fallback shows
-    bool isSuspended() const;                      // frozen because nobody can see it
+    bool isSuspended() const;                      // held because nobody can see it
     int shownMovies() const { return m_shown; }    // movies that reached the screen
     int failedMovies() const { return m_failed; }  // movie writes that left the old one
-    QWebEngineView *view() const { return m_view; }
+    QWebEngineView *view() const;                  // the stage's view, shared by the window's panels
 
 signals:
     // A movie reached the screen, or a write failed and the old one stayed.
@@ -55,30 +56,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    friend class MovieStage;
+    // What the stage tells its panels.
+    void stageReady();                                  // the panel's slot is in the page
+    void stageLost();                                   // the page is being loaded again
+    void pageReport(const QString &kind, int movie);    // "shown" or "failed"
+    void showMenu(const QPoint &globalPos);
+    bool isSeen() const { return m_seen && !m_fallback; }
+    bool isBusy() const { return m_busy; }
+    void fallBack();
+
     void start();
-    void pageLoaded(bool ok);
-    void titleChanged(const QString &title);
     void fetchMovie();
     void fetched(QNetworkReply *reply, const QString &address);
     void sendMovie();
-    void fallBack();
     void updateSeen();
-    void applySuspension();
     void watchWindow();
-    void watchRenderWidget();
-    void showMenu(const QPoint &globalPos);
-    void renderProcessGone();
 
-    QWebEngineView *m_view = nullptr;
-    QWebEnginePage *m_page = nullptr;
+    QPointer<MovieStage> m_stage;
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_renderWidget;
 
     QUrl m_host;
     QWebEngineProfile *m_profile = nullptr;
-    QWidget *m_blank = nullptr;  // shown until the player starts
-    bool m_started = false;      // host page asked for
-    bool m_pageReady = false;    // host page loaded and the player set up
+    QWidget *m_blank = nullptr;  // the panel itself shows nothing; the stage draws over it
+    bool m_started = false;      // attached to the stage
+    bool m_pageReady = false;    // the panel's slot is in the stage's page
     bool m_fallback = false;
     bool m_seen = false;
     bool m_busy = false;              // a movie is on its way into the page
@@ -87,7 +89,6 @@ private:
     QString m_pendingAddress;
     int m_sent = 0;  // movies handed to the page, which numbers them alike
     QHash<int, QString> m_sentAddresses;
-    qint64 m_lastCrashMs = 0;
     int m_shown = 0;
     int m_failed = 0;
 };

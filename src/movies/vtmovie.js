@@ -1,17 +1,23 @@
-// Host page of one movie panel: a single Ruffle player filling the page.
-// The panel calls vtPanel.start(config) once and vtPanel.load(n, data, address)
-// for every new movie it has fetched, and reads the outcome from the title:
-//   "shown N"  movie number N of this page is on screen
-//   "failed N" movie N could not be started; the old one stays
-// The panel fetches movies itself: a file: page may not read a response from
-// a server that sends no CORS headers, and the publisher's server sends none.
+// Host page of all the movie panels of one window. The page covers the
+// window; each panel has a slot here, a box at the panel's place holding its
+// Ruffle player, and the window shows the page only where its panels are.
+// One page for all panels costs one compositor and one document instead of
+// one per panel.
+// The window calls vtStage.start() once, vtStage.add(id, settings) for each
+// panel, vtStage.place(...) whenever panels move, and vtStage.load(id, n,
+// data, address) for every new movie a panel has fetched. Outcomes are queued
+// and announced by a title change ("events K"); vtStage.take() hands them
+// over as [id, "shown" | "failed", n] (movie n of that panel is on screen, or
+// could not be started and the old one stays).
+// The panels fetch movies themselves: a file: page may not read a response
+// from a server that sends no CORS headers, and the publisher's sends none.
 "use strict";
 
 // Frame pacing. Ruffle draws from requestAnimationFrame, which fires at the
-// display's rate (60 Hz) in every panel, while a movie only changes at its own
-// frame rate (12 fps for most). Each callback costs a compositor frame in this
-// view, so callbacks are held back to twice the movie's frame rate; the engine
-// idles in between. vtPanel sets the rate once a movie's metadata is known.
+// display's rate (60 Hz), while a movie only changes at its own frame rate (12
+// fps for most). Each callback costs a compositor frame, so callbacks are held
+// back to twice the fastest movie's frame rate; the engine idles in between.
+// vtStage sets each slot's rate once its movie's metadata is known.
 (function () {
     const nativeRequest = window.requestAnimationFrame.bind(window);
     const nativeCancel = window.cancelAnimationFrame.bind(window);
@@ -20,9 +26,12 @@
     let nextId = 1;
     const timers = new Map();
     const frames = new Map();
-    window.vtSetFrameRate = function (fps) {
-        const rate = fps > 0 ? Math.min(60, 2 * fps) : 24;
-        minGap = 1000 / rate;
+    const rates = new Map();
+    window.vtSetFrameRate = function (slot, fps) {
+        if (fps === null) rates.delete(slot); else rates.set(slot, fps > 0 ? fps : 12);
+        let fastest = 0;
+        for (const r of rates.values()) fastest = Math.max(fastest, r);
+        minGap = 1000 / (fastest > 0 ? Math.min(60, 2 * fastest) : 24);
     };
     window.requestAnimationFrame = function (callback) {
         const id = nextId++;
@@ -67,7 +76,7 @@ window.RufflePlayer.config = {
     publicPath: new URL(".", document.currentScript.src).href,
 };
 
-window.vtPanel = (function () {
+window.vtStage = (function () {
     // Ruffle's own overlays that must never cover a movie; its canvas must be a
     // block box or a strip a few pixels high shows only its first rows.
     const shadowStyle =
@@ -77,13 +86,16 @@ window.vtPanel = (function () {
         " { display: none !important; }";
     const loadTimeoutMs = 15000;
 
-    let config = null;
-    let startPaused = false;
-    let current = null;      // the player on screen
-    let incoming = null;     // the player being loaded
-    let serial = 0;
+    const slots = new Map();
+    const events = [];
+    let announced = 0;
 
-    function report(text) { document.title = text; }
+    function report(slot, kind, n) {
+        events.push([slot.id, kind, n]);
+        document.title = "events " + (++announced);
+    }
+
+    function take() { return events.splice(0, events.length); }
 
     function api(player) { return typeof player.ruffle === "function" ? player.ruffle() : player; }
 
@@ -98,6 +110,8 @@ window.vtPanel = (function () {
         if (typeof p.resume === "function") p.resume(); else p.play();
     }
 
+    function isPlaying(player) { return !!player && !!api(player).isPlaying; }
+
     function looksLikeSwf(bytes) {
         if (bytes.length < 8) return false;
         const s = String.fromCharCode(bytes[0], bytes[1], bytes[2]);
@@ -110,72 +124,149 @@ window.vtPanel = (function () {
         player.remove();
     }
 
-    function start(settings) {
+    // A slot can be seen when its panel is shown and the page is.
+    function isSeen(slot) { return slot.seen && !document.hidden; }
+
+    function whenSeen(slot, fn) {
+        if (isSeen(slot)) fn(); else slot.onSeen.push(fn);
+    }
+
+    function seenNow(slot) {
+        if (!isSeen(slot)) return;
+        const waiting = slot.onSeen.splice(0, slot.onSeen.length);
+        for (const fn of waiting) fn();
+    }
+
+    document.addEventListener("visibilitychange", () => {
+        for (const slot of slots.values()) {
+            if (document.hidden) hideSlot(slot); else seenNow(slot);
+        }
+    });
+
+    // Nobody sees the slot: its movie stops and goes on once it is seen. A
+    // movie that is not to play, hidden before its first frame was drawn,
+    // runs to that frame again.
+    function hideSlot(slot) {
+        if (!isPlaying(slot.current) || slot.resumePending) return;
+        const player = slot.current;
+        const toFirstFrame = slot.startPaused && !slot.userPlayed;
+        pause(player);
+        slot.resumePending = true;
+        whenSeen(slot, () => {
+            slot.resumePending = false;
+            if (slot.current !== player) return;
+            resume(player);
+            if (toFirstFrame) firstFrame(slot, player, () => pause(player));
+        });
+    }
+
+    function start() {
         if (!window.RufflePlayer || typeof window.RufflePlayer.newest !== "function" ||
             typeof WebAssembly !== "object" || !window.RufflePlayer.newest()) {
             return "noplayer";
         }
-        startPaused = !settings.play;
-        config = {
-            autoplay: "on",
-            unmuteOverlay: "hidden",
-            splashScreen: false,
-            letterbox: "off",
-            backgroundColor: null,
-            quality: settings.quality,
-            scale: settings.scale,
-            forceScale: true,
-            wmode: settings.wmode,
-            contextMenu: settings.menu ? "on" : "off",
-            allowNetworking: settings.allowNetworking,
-            allowFullscreen: settings.allowFullscreen,
-            preferredRenderer: "canvas",
-            // A page nobody sees plays nothing, not even in the background.
-            backgroundExecutionMode: "none",
-            warnOnUnsupportedContent: false,
-            showSwfDownload: false,
-            openUrlMode: "allow",
-            logLevel: "error",
-        };
         return "started";
     }
 
-    // Shows movie number n, fetched by the panel and handed over as base64;
-    // the old movie stays until the new one has started.
-    function load(n, base64, address) {
-        serial = n;
+    function add(id, settings) {
+        remove(id);
+        const box = document.createElement("div");
+        box.className = "vt-slot";
+        document.body.appendChild(box);
+        const slot = {
+            id, box, seen: false, onSeen: [], current: null, incoming: null, serial: 0,
+            resumePending: false, startPaused: !settings.play, userPlayed: false,
+            config: {
+                autoplay: "on",
+                unmuteOverlay: "hidden",
+                splashScreen: false,
+                letterbox: "off",
+                backgroundColor: null,
+                quality: settings.quality,
+                scale: settings.scale,
+                forceScale: true,
+                wmode: settings.wmode,
+                contextMenu: settings.menu ? "on" : "off",
+                allowNetworking: settings.allowNetworking,
+                allowFullscreen: settings.allowFullscreen,
+                preferredRenderer: "canvas",
+                // A page nobody sees plays nothing, not even in the background.
+                backgroundExecutionMode: "none",
+                warnOnUnsupportedContent: false,
+                showSwfDownload: false,
+                openUrlMode: "allow",
+                logLevel: "error",
+            },
+        };
+        slots.set(id, slot);
+        return true;
+    }
+
+    function remove(id) {
+        const slot = slots.get(id);
+        if (!slot) return;
+        slots.delete(id);
+        window.vtSetFrameRate(id, null);
+        discard(slot.incoming);
+        discard(slot.current);
+        slot.box.remove();
+    }
+
+    // Places: [id, left, top, width, height, stacking, seen], in page pixels.
+    function place(places) {
+        for (const [id, left, top, width, height, z, seen] of places) {
+            const slot = slots.get(id);
+            if (!slot) continue;
+            Object.assign(slot.box.style, {
+                left: left + "px", top: top + "px", width: width + "px", height: height + "px", zIndex: z,
+            });
+            slot.box.style.visibility = seen ? "" : "hidden";
+            slot.seen = seen;
+            if (seen) seenNow(slot); else hideSlot(slot);
+        }
+        return true;
+    }
+
+    // Shows movie number n of the slot, fetched by its panel and handed over
+    // as base64; the old movie stays until the new one has started.
+    function load(id, n, base64, address) {
+        const slot = slots.get(id);
+        if (!slot) return false;
+        slot.serial = n;
         let bytes;
         try {
             const text = atob(base64);
             bytes = new Uint8Array(text.length);
             for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
         } catch (e) {
-            report("failed " + n);
-            return;
+            report(slot, "failed", n);
+            return true;
         }
         if (!looksLikeSwf(bytes)) {
-            report("failed " + n);
-            return;
+            report(slot, "failed", n);
+            return true;
         }
-        show(n, address, bytes);
+        show(slot, n, address, bytes);
+        return true;
     }
 
     // Calls fn once the player has drawn the movie's first frame: its canvas
     // changed, or one and a half frame periods passed (the first frame comes
-    // one period after the start). On a hidden page, which draws nothing, at once.
-    function firstFrame(player, fn) {
-        if (document.hidden) {
+    // one period after the start). In a slot nobody sees, which draws nothing,
+    // at once.
+    function firstFrame(slot, player, fn) {
+        const meta = api(player).metadata || {};
+        window.vtSetFrameRate(slot.id, meta.frameRate);
+        if (!isSeen(slot)) {
             fn();
             return;
         }
-        const meta = api(player).metadata || {};
-        window.vtSetFrameRate(meta.frameRate);
         const period = 1000 / (meta.frameRate > 0 ? meta.frameRate : 24);
         const t0 = performance.now();
         const before = sample(player);
         const check = () => {
             const elapsed = performance.now() - t0;
-            if (document.hidden || elapsed > Math.min(1.5 * period, 3000) || sample(player) !== before) fn();
+            if (!isSeen(slot) || elapsed > Math.min(1.5 * period, 3000) || sample(player) !== before) fn();
             else requestAnimationFrame(check);
         };
         requestAnimationFrame(check);
@@ -199,12 +290,12 @@ window.vtPanel = (function () {
         }
     }
 
-    function show(n, address, bytes) {
-        discard(incoming);
+    function show(slot, n, address, bytes) {
+        discard(slot.incoming);
         const player = window.RufflePlayer.newest().createPlayer();
-        incoming = player;
+        slot.incoming = player;
         player.classList.add("vt-incoming");
-        document.body.appendChild(player);
+        slot.box.appendChild(player);
         if (player.shadowRoot) {
             const style = document.createElement("style");
             style.textContent = shadowStyle;
@@ -214,9 +305,9 @@ window.vtPanel = (function () {
         const fail = () => {
             if (settled) return;
             settled = true;
-            if (incoming === player) incoming = null;
+            if (slot.incoming === player) slot.incoming = null;
             discard(player);
-            if (n === serial) report("failed " + n);
+            if (n === slot.serial) report(slot, "failed", n);
         };
         const timer = setTimeout(fail, loadTimeoutMs);
         player.addEventListener("loadedmetadata", () => {
@@ -224,27 +315,29 @@ window.vtPanel = (function () {
             settled = true;
             clearTimeout(timer);
             // Swap once the new player has drawn its first frame.
-            firstFrame(player, () => {
-                if (incoming !== player) return;
-                incoming = null;
+            firstFrame(slot, player, () => {
+                if (slot.incoming !== player) return;
+                slot.incoming = null;
                 player.classList.remove("vt-incoming");
-                discard(current);
-                current = player;
-                report("shown " + n);
+                discard(slot.current);
+                slot.current = player;
+                slot.resumePending = false;
+                // In a slot nobody sees, the movie waits until it is seen.
+                if (!isSeen(slot) && !slot.startPaused) hideSlot(slot);
+                report(slot, "shown", n);
             });
             // A movie that is not to play stops on its first frame: the player
-            // runs until that frame is on the canvas (only a visible page draws).
-            if (startPaused) {
-                const stopWhenDrawn = () => firstFrame(player, () => pause(player));
-                if (!document.hidden) stopWhenDrawn();
-                else document.addEventListener("visibilitychange", function once() {
-                    if (document.hidden) return;
-                    document.removeEventListener("visibilitychange", once);
-                    stopWhenDrawn();
+            // runs until that frame is on the canvas (only a slot seen draws).
+            if (slot.startPaused) {
+                if (!isSeen(slot)) pause(player);
+                whenSeen(slot, () => {
+                    if (slot.current !== player && slot.incoming !== player) return;
+                    resume(player);
+                    firstFrame(slot, player, () => pause(player));
                 });
             }
         });
-        const options = Object.assign({}, config, {
+        const options = Object.assign({}, slot.config, {
             data: bytes,
             swfFileName: address.substring(address.lastIndexOf("/") + 1),
             base: address.substring(0, address.lastIndexOf("/") + 1),
@@ -252,13 +345,19 @@ window.vtPanel = (function () {
         Promise.resolve(api(player).load(options)).catch(fail);
     }
 
-    function playing() { return !!current && !!api(current).isPlaying; }
-
-    function setPlaying(on) {
-        if (!current) return false;
-        if (on) resume(current); else pause(current);
-        return playing();
+    function playing(id) {
+        const slot = slots.get(id);
+        return !!slot && isPlaying(slot.current);
     }
 
-    return { start, load, playing, setPlaying };
+    function setPlaying(id, on) {
+        const slot = slots.get(id);
+        if (!slot || !slot.current) return false;
+        slot.resumePending = false;
+        slot.userPlayed = slot.userPlayed || on;
+        if (on) resume(slot.current); else pause(slot.current);
+        return playing(id);
+    }
+
+    return { start, add, remove, place, load, playing, setPlaying, take };
 })();

@@ -1,0 +1,82 @@
+#pragma once
+// The one web page that plays every Ruffle panel of a window. Its view covers
+// the panels' parent and is kept above its other children; its mask shows it
+// only where a panel is visible and no control above that panel covers it, so
+// the window looks and answers the pointer as if each panel held its own
+// player. One page for all panels costs one compositor, one document and one
+// set of frames instead of one per panel.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QUrl>
+#include <functional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QWebEnginePage;
+class RufflePanel;
+class QVariant;
+
+class MovieStage : public QObject {
+    Q_OBJECT
+public:
+    // The stage of the panel's parent (the panel itself when it has none) for
+    // this host page, made on first use.
+    static MovieStage *of(RufflePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile);
+    ~MovieStage() override;
+
+    // Adds the panel; it is told `stageReady` once its slot exists in the page.
+    void attach(RufflePanel *panel);
+    void detach(RufflePanel *panel);
+
+    bool isReady() const { return m_ready; }
+    // The panel's slot in the page.
+    int slotOf(RufflePanel *panel) const { return m_ids.value(panel); }
+    bool isFrozen() const;
+    QWebEngineView *view() const;
+    // Runs script in the page; the answer goes to `done` unless the stage or
+    // the page has gone meanwhile.
+    void run(const QString &script, const std::function<void(const QVariant &)> &done = {});
+
+    // A panel's place, visibility or stacking changed: the mask and the
+    // page's boxes follow before the next frame is drawn.
+    void panelChanged();
+    // A panel's seen state or its busy state changed.
+    void updateSuspension();
+    // Lets a frozen page run while a movie goes in.
+    void wake();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    MovieStage(QWidget *host, const QUrl &hostPage, QWebEngineProfile *profile);
+    void pageLoaded(bool ok);
+    void titleChanged(const QString &title);
+    void addSlot(RufflePanel *panel);
+    void renderProcessGone();
+    void fallBackAll();
+    void scheduleLayout();
+    void layoutNow();
+    QRegion panelRegion(RufflePanel *panel) const;
+    void watchChildren();
+    void watchRenderWidget();
+    RufflePanel *panelAt(const QPoint &posInHost) const;
+
+    QWidget *m_host = nullptr;
+    QUrl m_hostPage;
+    QPointer<QWebEngineView> m_view;
+    QPointer<QWebEnginePage> m_page;
+    QPointer<QWidget> m_renderWidget;
+    QList<QPointer<RufflePanel>> m_panels;
+    QHash<RufflePanel *, int> m_ids;
+    QList<QPointer<QWidget>> m_watched;  // the host's children, whose moves change the mask
+    int m_nextId = 1;
+    bool m_ready = false;
+    bool m_layoutPending = false;
+    QRegion m_mask;
+    QString m_lastPlaces;
+    qint64 m_lastCrashMs = 0;
+};
