@@ -277,20 +277,21 @@ void RufflePanel::showMenu(const QPoint &globalPos) {
         return;
     QPointer<RufflePanel> self(this);
     const int slot = m_stage->slotOf(this);
-    m_stage->run(QStringLiteral("vtStage.playing(%1)").arg(slot), [self, slot, globalPos](const QVariant &playing) {
-        if (!self || !self->m_pageReady)
-            return;
-        auto *menu = new QMenu(self);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const bool on = playing.toBool();
-        QAction *toggle = menu->addAction(on ? tr("Pause") : tr("Play"));
-        QObject::connect(toggle, &QAction::triggered, self, [self, slot, on] {
-            if (self && self->m_stage && self->m_pageReady)
-                self->m_stage->run(
-                    QStringLiteral("vtStage.setPlaying(%1, %2)").arg(slot).arg(on ? "false" : "true"));
+    m_stage->run(
+        QStringLiteral("vtStage.playing(%1)").arg(slot), [self, slot, globalPos](const QVariant &playing) {
+            if (!self || !self->m_pageReady)
+                return;
+            auto *menu = new QMenu(self);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            const bool on = playing.toBool();
+            QAction *toggle = menu->addAction(on ? tr("Pause") : tr("Play"));
+            QObject::connect(toggle, &QAction::triggered, self, [self, slot, on] {
+                if (self && self->m_stage && self->m_pageReady)
+                    self->m_stage->run(
+                        QStringLiteral("vtStage.setPlaying(%1, %2)").arg(slot).arg(on ? "false" : "true"));
+            });
+            menu->popup(globalPos);
         });
-        menu->popup(globalPos);
-    });
 }
 
 void RufflePanel::updateSeen() {

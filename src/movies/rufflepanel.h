@@ -58,9 +58,9 @@ protected:
 private:
     friend class MovieStage;
     // What the stage tells its panels.
-    void stageReady();                                  // the panel's slot is in the page
-    void stageLost();                                   // the page is being loaded again
-    void pageReport(const QString &kind, int movie);    // "shown" or "failed"
+    void stageReady();                                // the panel's slot is in the page
+    void stageLost();                                 // the page is being loaded again
+    void pageReport(const QString &kind, int movie);  // "shown" or "failed"
     void showMenu(const QPoint &globalPos);
     bool isSeen() const { return m_seen && !m_fallback; }
     bool isBusy() const { return m_busy; }

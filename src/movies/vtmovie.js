@@ -13,54 +13,6 @@
 // from a server that sends no CORS headers, and the publisher's sends none.
 "use strict";
 
-// Frame pacing. Ruffle draws from requestAnimationFrame, which fires at the
-// display's rate (60 Hz), while a movie only changes at its own frame rate (12
-// fps for most). Each callback costs a compositor frame, so callbacks are held
-// back to twice the fastest movie's frame rate; the engine idles in between.
-// vtStage sets each slot's rate once its movie's metadata is known.
-(function () {
-    const nativeRequest = window.requestAnimationFrame.bind(window);
-    const nativeCancel = window.cancelAnimationFrame.bind(window);
-    let minGap = 1000 / 24;
-    let last = -Infinity;
-    let nextId = 1;
-    const timers = new Map();
-    const frames = new Map();
-    const rates = new Map();
-    window.vtSetFrameRate = function (slot, fps) {
-        if (fps === null) rates.delete(slot); else rates.set(slot, fps > 0 ? fps : 12);
-        let fastest = 0;
-        for (const r of rates.values()) fastest = Math.max(fastest, r);
-        minGap = 1000 / (fastest > 0 ? Math.min(60, 2 * fastest) : 24);
-    };
-    window.requestAnimationFrame = function (callback) {
-        const id = nextId++;
-        const fire = function () {
-            timers.delete(id);
-            frames.set(id, nativeRequest(function (t) {
-                frames.delete(id);
-                last = t;
-                callback(t);
-            }));
-        };
-        // A small tolerance keeps a 16.7 ms display frame from being skipped.
-        const wait = last + minGap - performance.now() - 4;
-        if (wait > 0) timers.set(id, setTimeout(fire, wait));
-        else fire();
-        return id;
-    };
-    window.cancelAnimationFrame = function (id) {
-        if (timers.has(id)) {
-            clearTimeout(timers.get(id));
-            timers.delete(id);
-        }
-        if (frames.has(id)) {
-            nativeCancel(frames.get(id));
-            frames.delete(id);
-        }
-    };
-})();
-
 // The movies take no gamepad input. A page that asks for gamepads keeps the
 // engine polling for them sixty times a second, in every window, also while it
 // is minimised; so the page has none to offer.
@@ -206,7 +158,6 @@ window.vtStage = (function () {
         const slot = slots.get(id);
         if (!slot) return;
         slots.delete(id);
-        window.vtSetFrameRate(id, null);
         discard(slot.incoming);
         discard(slot.current);
         slot.box.remove();
@@ -256,7 +207,6 @@ window.vtStage = (function () {
     // at once.
     function firstFrame(slot, player, fn) {
         const meta = api(player).metadata || {};
-        window.vtSetFrameRate(slot.id, meta.frameRate);
         if (!isSeen(slot)) {
             fn();
             return;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,6 +93,25 @@ bool stripCovered(QWidget *p, int rows = -1) {
     return true;
 }
 
+// How many players of the page's hidden slots are running (a panel nobody
+// sees must not play on unseen).
+int hiddenPlayersRunning(QWebEngineView *view) {
+    int answer = -1;
+    bool done = false;
+    view->page()->runJavaScript(
+        QStringLiteral("Array.from(document.querySelectorAll('.vt-slot'))"
+                       ".filter(b => getComputedStyle(b).visibility === 'hidden')"
+                       ".flatMap(b => Array.from(b.querySelectorAll('ruffle-player')))"
+                       ".filter(p => p.ruffle().isPlaying).length"),
+        [&](const QVariant &v) {
+            answer = v.isValid() ? v.toInt() : -1;
+            done = true;
+        });
+    for (int i = 0; !done && i < 250; ++i)
+        QTest::qWait(20);
+    return answer;
+}
+
 }  // namespace
 
 class TestMovies : public EndToEndTest {
@@ -118,6 +138,7 @@ private slots:
     void createdUnseen_data();
     void createdUnseen();
     void nativeMenuPausesAndPlays();
+    void controlsAroundAndAbovePanelsStayReachable();
     void panelPageReadsNoLocalFiles();
     void fallbackWithoutRuffle_data();
     void fallbackWithoutRuffle();
@@ -168,6 +189,8 @@ void TestMovies::windowStartMovies() {
     QTRY_VERIFY_WITH_TIMEOUT(stripCovered(five, stripRows()), 10000);
     QVERIFY(!find(QStringLiteral("swfTwo"))->isVisible());
     QTRY_VERIFY(ruffle(QStringLiteral("swfTwo"))->isSuspended());
+    QTest::qWait(500);
+    QCOMPARE(hiddenPlayersRunning(ruffle(QStringLiteral("swfTwo"))->view()), 0);
     // swfFour stays on its first frame.
     QTest::qWait(1000);
     QVERIFY(share(four, rgb(demomovies::vtpro2Frame1)) > 0.6);
@@ -496,6 +519,60 @@ void TestMovies::nativeMenuPausesAndPlays() {
     const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
+}
+
+// The panels' movies play in one page laid over the window; the window's
+// other controls still show and take real clicks: beside a panel, over one
+// (stacked above it), and once moved onto one. The movie still shows where
+// nothing covers it, and a panel's right click still opens its menu.
+void TestMovies::controlsAroundAndAbovePanelsStayReachable() {
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(500, 200);
+    MoviePanel *p = moviePanelFactory(ruffleDir())(settings(QStringLiteral("mspace1.swf")), m_window.get());
+    p->setGeometry(20, 20, 356, 65);
+    auto *beside = new QPushButton(QStringLiteral("Beside"), m_window.get());
+    beside->setGeometry(20, 120, 100, 30);
+    auto *above = new QPushButton(QStringLiteral("Above"), m_window.get());
+    above->setGeometry(260, 30, 100, 30);
+    auto *mover = new QPushButton(QStringLiteral("Mover"), m_window.get());
+    mover->setGeometry(380, 120, 100, 30);
+    int besideClicks = 0, aboveClicks = 0, moverClicks = 0;
+    connect(beside, &QPushButton::clicked, [&] { ++besideClicks; });
+    connect(above, &QPushButton::clicked, [&] { ++aboveClicks; });
+    connect(mover, &QPushButton::clicked, [&] { ++moverClicks; });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *ruffle = qobject_cast<RufflePanel *>(p);
+    QVERIFY(ruffle);
+    QSignalSpy shown(ruffle, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+
+    // The movie fills the panel but for the button stacked above it.
+    const QColor movie = rgb(demomovies::mspaceColour[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, movie) > 0.6, 10000);
+    QCOMPARE(share(above, movie), 0.0);
+
+    auto realClick = [](QWidget *w) {
+        QVERIFY(xdo::moveTo(w->mapToGlobal(w->rect().center())));
+        QVERIFY(xdo::click());
+    };
+    realClick(beside);
+    QTRY_COMPARE(besideClicks, 1);
+    realClick(above);
+    QTRY_COMPARE(aboveClicks, 1);
+
+    // Moved onto the panel, a control shows and answers there too.
+    mover->move(60, 40);
+    QTRY_COMPARE(share(mover, movie), 0.0);
+    realClick(mover);
+    QTRY_COMPARE(moverClicks, 1);
+    QTRY_VERIFY(share(p, movie) > 0.4);
+
+    // The panel still has its own menu where the movie shows.
+    QVERIFY(xdo::moveTo(p->mapToGlobal(QPoint(10, 10))));
+    QVERIFY(xdo::click(3));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QApplication::activePopupWidget()->close();
 }
 
 void TestMovies::fallbackWithoutRuffle_data() {
