@@ -89,26 +89,35 @@ window.vtStage = (function () {
         for (const fn of waiting) fn();
     }
 
+    // The player itself pauses when the page is hidden and plays again when it
+    // is shown if it was playing then, also a player this page had stopped;
+    // so once the page is shown (after the player's own handler) every slot's
+    // player is set as its slot wants it.
     document.addEventListener("visibilitychange", () => {
-        for (const slot of slots.values()) {
-            if (document.hidden) hideSlot(slot); else seenNow(slot);
+        if (document.hidden) {
+            for (const slot of slots.values()) hideSlot(slot);
+            return;
         }
+        setTimeout(() => {
+            for (const slot of slots.values()) {
+                if (slot.current && !slot.drawingFirstFrame && !(isSeen(slot) && slot.wantsPlay))
+                    pause(slot.current);
+                seenNow(slot);
+            }
+        }, 0);
     });
 
-    // Nobody sees the slot: its movie stops and goes on once it is seen. A
-    // movie that is not to play, hidden before its first frame was drawn,
-    // runs to that frame again.
+    // Nobody sees the slot: its player stops (also one that hasn't started
+    // yet) and, if its movie is to play, goes on once the slot is seen.
     function hideSlot(slot) {
-        if (!isPlaying(slot.current) || slot.resumePending) return;
         const player = slot.current;
-        const toFirstFrame = slot.startPaused && !slot.userPlayed;
+        if (!player || slot.resumePending || slot.drawingFirstFrame) return;
         pause(player);
+        if (!slot.wantsPlay) return;
         slot.resumePending = true;
         whenSeen(slot, () => {
             slot.resumePending = false;
-            if (slot.current !== player) return;
-            resume(player);
-            if (toFirstFrame) firstFrame(slot, player, () => pause(player));
+            if (slot.current === player && slot.wantsPlay) resume(player);
         });
     }
 
@@ -127,7 +136,7 @@ window.vtStage = (function () {
         document.body.appendChild(box);
         const slot = {
             id, box, seen: false, onSeen: [], current: null, incoming: null, serial: 0,
-            resumePending: false, startPaused: !settings.play, userPlayed: false,
+            resumePending: false, startPaused: !settings.play, wantsPlay: !!settings.play, drawingFirstFrame: false,
             config: {
                 autoplay: "on",
                 unmuteOverlay: "hidden",
@@ -203,23 +212,29 @@ window.vtStage = (function () {
 
     // Calls fn once the player has drawn the movie's first frame: its canvas
     // changed, or one and a half frame periods passed (the first frame comes
-    // one period after the start). In a slot nobody sees, which draws nothing,
-    // at once.
-    function firstFrame(slot, player, fn) {
+    // one period after the start) over at least three display frames (a page
+    // just woken or busy may get its first frames late). A hidden page draws
+    // nothing and runs no frames, so in it this waits until it is shown.
+    function whenDrawn(player, fn, before = sample(player)) {
         const meta = api(player).metadata || {};
-        if (!isSeen(slot)) {
-            fn();
-            return;
-        }
         const period = 1000 / (meta.frameRate > 0 ? meta.frameRate : 24);
-        const t0 = performance.now();
-        const before = sample(player);
+        let t0 = null;
+        let frames = 0;
         const check = () => {
-            const elapsed = performance.now() - t0;
-            if (!isSeen(slot) || elapsed > Math.min(1.5 * period, 3000) || sample(player) !== before) fn();
+            const now = performance.now();
+            if (t0 === null) t0 = now;
+            const elapsed = now - t0;
+            const waited = (++frames >= 3 && elapsed > Math.min(1.5 * period, 3000)) || elapsed > 5000;
+            if (waited || sample(player) !== before) fn();
             else requestAnimationFrame(check);
         };
         requestAnimationFrame(check);
+    }
+
+    // The same for showing a movie; in a slot nobody sees, at once.
+    function firstFrame(slot, player, fn) {
+        if (isSeen(slot)) whenDrawn(player, fn);
+        else fn();
     }
 
     // A few pixels of the player's canvas, as text.
@@ -272,18 +287,20 @@ window.vtStage = (function () {
                 discard(slot.current);
                 slot.current = player;
                 slot.resumePending = false;
+                slot.wantsPlay = !slot.startPaused;
                 // In a slot nobody sees, the movie waits until it is seen.
                 if (!isSeen(slot) && !slot.startPaused) hideSlot(slot);
                 report(slot, "shown", n);
             });
             // A movie that is not to play stops on its first frame: the player
-            // runs until that frame is on the canvas (only a slot seen draws).
+            // runs until that frame is on the canvas, also in a slot nobody
+            // sees (a player stopped before it drew would show a later frame
+            // first once it goes on).
             if (slot.startPaused) {
-                if (!isSeen(slot)) pause(player);
-                whenSeen(slot, () => {
-                    if (slot.current !== player && slot.incoming !== player) return;
-                    resume(player);
-                    firstFrame(slot, player, () => pause(player));
+                slot.drawingFirstFrame = true;
+                whenDrawn(player, () => {
+                    if (slot.current === player || slot.incoming === player) pause(player);
+                    slot.drawingFirstFrame = false;
                 });
             }
         });
@@ -304,7 +321,7 @@ window.vtStage = (function () {
         const slot = slots.get(id);
         if (!slot || !slot.current) return false;
         slot.resumePending = false;
-        slot.userPlayed = slot.userPlayed || on;
+        slot.wantsPlay = on;
         if (on) resume(slot.current); else pause(slot.current);
         return playing(id);
     }

@@ -93,7 +93,7 @@ bool stripCovered(QWidget *p, int rows = -1) {
     return true;
 }
 
-// How many players of the page's hidden slots are running (a panel nobody
+// How many players of the page's hidden slots are playing (a panel nobody
 // sees must not play on unseen).
 int hiddenPlayersRunning(QWebEngineView *view) {
     int answer = -1;
@@ -374,6 +374,8 @@ void TestMovies::unseenPanelSuspendsAndTakesNewMovies() {
     p->setMovie(server.url(QStringLiteral("/flashmovs/mspace6.swf")));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 15000);
     QTRY_VERIFY(p->isSuspended());
+    QTest::qWait(300);
+    QCOMPARE(hiddenPlayersRunning(p->view()), 0);
 
     p->show();
     QVERIFY(!p->isSuspended());
@@ -417,6 +419,10 @@ void TestMovies::createdUnseen() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
     QTRY_VERIFY(p->isSuspended());
+    if (panelHidden) {  // in a window not shown yet the whole page is frozen
+        QTest::qWait(300);
+        QCOMPARE(hiddenPlayersRunning(p->view()), 0);
+    }
     QColor expected = rgb(demomovies::vtpro2Frame1);
     if (play) {
         p->setMovie(server.url(QStringLiteral("/flashmovs/mspace2.swf")));
