@@ -31,7 +31,6 @@ public:
     void attach(RufflePanel *panel);
     void detach(RufflePanel *panel);
 
-    bool isReady() const { return m_ready; }
     // The panel's slot in the page.
     int slotOf(RufflePanel *panel) const { return m_ids.value(panel); }
     bool isFrozen() const;

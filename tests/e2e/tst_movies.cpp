@@ -96,20 +96,12 @@ bool stripCovered(QWidget *p, int rows = -1) {
 // How many players of the page's hidden slots are playing (a panel nobody
 // sees must not play on unseen).
 int hiddenPlayersRunning(QWebEngineView *view) {
-    int answer = -1;
-    bool done = false;
-    view->page()->runJavaScript(
-        QStringLiteral("Array.from(document.querySelectorAll('.vt-slot'))"
-                       ".filter(b => getComputedStyle(b).visibility === 'hidden')"
-                       ".flatMap(b => Array.from(b.querySelectorAll('ruffle-player')))"
-                       ".filter(p => p.ruffle().isPlaying).length"),
-        [&](const QVariant &v) {
-            answer = v.isValid() ? v.toInt() : -1;
-            done = true;
-        });
-    for (int i = 0; !done && i < 250; ++i)
-        QTest::qWait(20);
-    return answer;
+    const QVariant n = RealWindowFixture::runJs(
+        view->page(), QStringLiteral("Array.from(document.querySelectorAll('.vt-slot'))"
+                                     ".filter(b => getComputedStyle(b).visibility === 'hidden')"
+                                     ".flatMap(b => Array.from(b.querySelectorAll('ruffle-player')))"
+                                     ".filter(p => p.ruffle().isPlaying).length"));
+    return n.isValid() ? n.toInt() : -1;
 }
 
 }  // namespace
@@ -460,27 +452,21 @@ void TestMovies::panelPageReadsNoLocalFiles() {
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
 
     auto read = [p](const QString &url) -> QString {
-        QVariant result;
         const QString script =
             QStringLiteral(
                 "window.vtProbe = 'pending';"
                 "fetch('%1').then(r => r.text()).then(t => window.vtProbe = 'read ' + t.length,"
                 "                                      () => window.vtProbe = 'refused');")
                 .arg(url);
-        p->view()->page()->runJavaScript(script);
+        RealWindowFixture::runJs(p->view()->page(), script);
+        QString result;
         for (int i = 0; i < 100; ++i) {
-            bool done = false;
-            p->view()->page()->runJavaScript(QStringLiteral("window.vtProbe"), [&](const QVariant &v) {
-                result = v;
-                done = true;
-            });
-            for (int w = 0; !done && w < 250; ++w)
-                QTest::qWait(20);
-            if (result.toString() != QLatin1String("pending"))
+            result = RealWindowFixture::runJs(p->view()->page(), QStringLiteral("window.vtProbe")).toString();
+            if (result != QLatin1String("pending"))
                 break;
             QTest::qWait(50);
         }
-        return result.toString();
+        return result;
     };
     QCOMPARE(read(QUrl::fromLocalFile(secret).toString()), QStringLiteral("refused"));
     QCOMPARE(read(QStringLiteral("file:///etc/hostname")), QStringLiteral("refused"));

@@ -61,6 +61,10 @@ WebEngineBrowser *RealWindowFixture::small() const {
 }
 
 QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs) {
+    return runJs(browser->view()->page(), script, timeoutMs);
+}
+
+QVariant RealWindowFixture::runJs(QWebEnginePage *page, const QString &script, int timeoutMs) {
     // A script that doesn't answer in time still answers later (at the latest
     // when the page goes), so the answer must not live on this stack.
     struct Answer {
@@ -68,7 +72,7 @@ QVariant RealWindowFixture::runJs(WebEngineBrowser *browser, const QString &scri
         bool done = false;
     };
     auto answer = std::make_shared<Answer>();
-    browser->view()->page()->runJavaScript(script, [answer](const QVariant &v) {
+    page->runJavaScript(script, [answer](const QVariant &v) {
         answer->result = v;
         answer->done = true;
     });

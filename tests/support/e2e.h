@@ -12,6 +12,8 @@
 #include "controls.h"
 #include "fakes.h"
 
+class QWebEnginePage;
+
 class RealWindowFixture {
 public:
     explicit RealWindowFixture(const QString &publisherUrl, const QString &homeUrl = QString());
@@ -41,8 +43,10 @@ public:
     WebEngineBrowser *main() const;
     WebEngineBrowser *small() const;
 
-    // Runs JavaScript in the main browser's page and waits for its result.
+    // Runs JavaScript in a browser's page, or in any page (a movie panel's),
+    // and waits for its result.
     static QVariant runJs(WebEngineBrowser *browser, const QString &script, int timeoutMs = 5000);
+    static QVariant runJs(QWebEnginePage *page, const QString &script, int timeoutMs = 5000);
     // Waits for the main browser to finish loading an address that contains `part`.
     bool waitForUrl(const QString &part, int timeoutMs = 10000);
 
