@@ -8,13 +8,8 @@
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {
-    // Machines without a GPU render the web views in software.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu") &&
-        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
-    // The movie panels share one renderer process (set before QApplication).
-    prepareMovieEngine();
+    // Before QApplication: the GPU choice and the movie panels' shared renderer.
+    prepareWebEngine();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel Pro"));

@@ -6,6 +6,10 @@
 
 class VTPro3;
 
+// Call in main() before QApplication is created: machines without a GPU
+// render the web views in software, and the movie panels share one renderer.
+void prepareWebEngine();
+
 // Makes the window, runs its startup and only then shows it. The movie players
 // wait until the main browser has its first page (or a short delay has
 // passed), so that the page has the processor to itself meanwhile.

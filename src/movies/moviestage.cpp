@@ -347,8 +347,14 @@ void MovieStage::layoutNow() {
     if (mask.isEmpty()) {
         m_view->hide();
     } else {
-        if (mask != m_mask || m_view->isHidden())
+        if (mask != m_mask || m_view->isHidden()) {
             m_view->setMask(mask);
+            // The view draws through its render widget, which Qt takes as
+            // opaque over its whole area: without the same mask it would
+            // keep the controls under the view from ever being drawn again.
+            if (m_renderWidget)
+                m_renderWidget->setMask(mask);
+        }
         if (children.last() != m_view)
             m_view->raise();
         m_view->show();
@@ -386,6 +392,8 @@ void MovieStage::watchRenderWidget() {
         return;
     m_renderWidget = w;
     w->installEventFilter(this);
+    if (!m_mask.isEmpty())
+        w->setMask(m_mask);
 }
 
 RufflePanel *MovieStage::panelAt(const QPoint &posInHost) const {

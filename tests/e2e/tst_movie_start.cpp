@@ -1,6 +1,7 @@
 // The window as the program opens it: the movie players wait while the main
 // browser loads its first page, and start once it has loaded or a short delay
 // has passed, whichever comes first; then the movies play as always.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,5 +124,10 @@ void TstMovieStart::playersWaitForTheFirstPage() {
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
 }
 
-QTEST_MAIN(TstMovieStart)
+int main(int argc, char **argv) {
+    prepareWebEngine();  // as the program's main() does
+    QApplication app(argc, argv);
+    TstMovieStart test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_movie_start.moc"

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "app/launch.h"
 #include "demomovies.h"
 #include "endtoendtest.h"
 #include "movies/moviefactory.h"
@@ -620,7 +621,7 @@ void TestMovies::fallbackWithoutRuffle() {
 }
 
 int main(int argc, char **argv) {
-    prepareMovieEngine();  // as the program's main() does
+    prepareWebEngine();  // as the program's main() does
     QApplication app(argc, argv);
     TestMovies test;
     return QTest::qExec(&test, argc, argv);

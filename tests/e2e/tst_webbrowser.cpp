@@ -5,12 +5,15 @@
 // sign-in that outlives a restart of the real program.
 #include <sys/stat.h>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -634,6 +637,20 @@ private slots:
         for (const QString &line : QString::fromLatin1(geometry.readAllStandardOutput()).split(u'\n'))
             if (line.contains(u'='))
                 g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
+        // The page shows in the main browser, also under the movies' page that
+        // lies over the window: text and a form, not one blank colour.
+        const QRect page(g.value(QStringLiteral("X")) + 120, g.value(QStringLiteral("Y")) + 100, 400, 200);
+        auto colours = [&] {
+            const QImage img = QGuiApplication::primaryScreen()
+                                   ->grabWindow(0, page.x(), page.y(), page.width(), page.height())
+                                   .toImage();
+            QSet<QRgb> seen;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    seen.insert(img.pixel(x, y));
+            return int(seen.size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(colours() > 10, 10000);
         // The main browser starts 80 px from the left and 72 px below the menu bar.
         QVERIFY(xdo::moveTo(QPoint(g.value(QStringLiteral("X")) + 300, g.value(QStringLiteral("Y")) + 200)));
         QVERIFY(xdo::click(1));
