@@ -328,38 +328,45 @@ void MovieStage::layoutNow() {
     m_layoutPending = false;
     if (!m_view || !m_host)
         return;
-    if (m_view->geometry() != m_host->rect())
-        m_view->setGeometry(m_host->rect());
 
     QRegion mask;
+    for (const QPointer<RufflePanel> &p : std::as_const(m_panels))
+        if (p && (p == m_host || p->isVisibleTo(m_host)))
+            mask += panelRegion(p);
+    // The view covers only the panels' bounding box: every frame the engine
+    // hands over and Qt composes is the view's whole size, so a view over the
+    // whole window would cost for the area between the panels too.
+    const QRect bounds = mask.boundingRect();
+    const QRegion local = mask.translated(-bounds.topLeft());
+
     QJsonArray places;
     const QObjectList &children = m_host->children();
     for (const QPointer<RufflePanel> &p : std::as_const(m_panels)) {
         if (!p)
             continue;
         const bool shown = p == m_host || p->isVisibleTo(m_host);
-        if (shown)
-            mask += panelRegion(p);
-        const QRect r = p == m_host ? m_host->rect() : p->geometry();
+        const QRect r = (p == m_host ? m_host->rect() : p->geometry()).translated(-bounds.topLeft());
         places.append(QJsonArray{m_ids.value(p), r.x(), r.y(), r.width(), r.height(),
                                  int(children.indexOf(p.data())) + 1, shown && p->isSeen()});
     }
     if (mask.isEmpty()) {
         m_view->hide();
     } else {
-        if (mask != m_mask || m_view->isHidden()) {
-            m_view->setMask(mask);
+        if (m_view->geometry() != bounds)
+            m_view->setGeometry(bounds);
+        if (local != m_mask || m_view->isHidden()) {
+            m_view->setMask(local);
             // The view draws through its render widget, which Qt takes as
             // opaque over its whole area: without the same mask it would
             // keep the controls under the view from ever being drawn again.
             if (m_renderWidget)
-                m_renderWidget->setMask(mask);
+                m_renderWidget->setMask(local);
         }
         if (children.last() != m_view)
             m_view->raise();
         m_view->show();
     }
-    m_mask = mask;
+    m_mask = local;
 
     if (m_ready) {
         const QString text = QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact));
