@@ -10,6 +10,11 @@
 int main(int argc, char *argv[]) {
     // Before QApplication: the GPU choice and the movie panels' shared renderer.
     prepareWebEngine();
+    // The menu bar stays in the window on every desktop: the layout counts its
+    // height and its F1 to F4 items are the window's key legend. It also
+    // spares startup the search for a desktop menu service on the session bus
+    // (several milliseconds where there is no bus).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel Pro"));

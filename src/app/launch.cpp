@@ -1,9 +1,41 @@
 #include "app/launch.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
+
+#include <functional>
 
 #include "app/vtpro3.h"
 #include "movies/moviefactory.h"
+#include "platform/webbrowser.h"
+
+namespace {
+
+// Calls `release` once: when `mainBrowser` has finished its first page, after
+// `delayMs`, or when the browser goes, whichever comes first. Whichever comes
+// first takes the others away with the timer, so nothing held after that is
+// released by them.
+void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::function<void()> &release) {
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    auto once = [timer, release] {
+        if (timer->property("released").toBool())
+            return;
+        timer->setProperty("released", true);
+        timer->stop();
+        timer->deleteLater();
+        release();
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, once);
+    if (mainBrowser) {
+        QObject::connect(mainBrowser, &WebBrowser::DownloadComplete, timer, once);
+        QObject::connect(mainBrowser, &QObject::destroyed, timer, once);
+    }
+    timer->start(delayMs);
+}
+
+}  // namespace
 
 void prepareWebEngine() {
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -14,10 +46,17 @@ void prepareWebEngine() {
 }
 
 std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
+    // The movie players and the pages of hidden browsers (the small browser
+    // while the tool view is off) wait while the main browser loads its first
+    // page, so that the page has the processor to itself meanwhile.
     holdMoviePlayers();
+    WebEngineBrowser::holdHiddenLoads();
     auto window = std::make_unique<VTPro3>(platform);
     window->Form_Load();
     window->show();
-    releaseMoviePlayersAfterFirstPage(window->findChild<WebBrowser *>(QStringLiteral("wbBro1")));
+    releaseAfterFirstPage(window->findChild<WebBrowser *>(QStringLiteral("wbBro1")), kMovieStartDelayMs, [] {
+        releaseMoviePlayers();
+        WebEngineBrowser::releaseHiddenLoads();
+    });
     return window;
 }

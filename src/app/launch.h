@@ -11,6 +11,7 @@ class VTPro3;
 void prepareWebEngine();
 
 // Makes the window, runs its startup and only then shows it. The movie players
-// wait until the main browser has its first page (or a short delay has
-// passed), so that the page has the processor to itself meanwhile.
+// and the pages of hidden browsers wait until the main browser has its first
+// page (or kMovieStartDelayMs has passed), so that the page has the processor
+// to itself meanwhile.
 std::unique_ptr<VTPro3> openMainWindow(const Platform &platform);

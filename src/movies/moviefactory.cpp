@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "movies/rufflepanel.h"
-#include "platform/webbrowser.h"
 
 namespace {
 
@@ -121,24 +119,6 @@ void holdMoviePlayers() {
     RufflePanel::holdPlayers();
 }
 
-void releaseMoviePlayersAfterFirstPage(WebBrowser *mainBrowser) {
-    // Whichever comes first releases them and takes the others away with the
-    // timer, so that nothing releases players held after this. A window
-    // closed before either releases them too.
-    auto *timer = new QTimer(QCoreApplication::instance());
-    timer->setSingleShot(true);
-    auto release = [timer] {
-        if (timer->property("released").toBool())
-            return;
-        timer->setProperty("released", true);
-        timer->stop();
-        timer->deleteLater();
-        RufflePanel::releasePlayers();
-    };
-    QObject::connect(timer, &QTimer::timeout, timer, release);
-    if (mainBrowser) {
-        QObject::connect(mainBrowser, &WebBrowser::DownloadComplete, timer, release);
-        QObject::connect(mainBrowser, &QObject::destroyed, timer, release);
-    }
-    timer->start(kMovieStartDelayMs);
+void releaseMoviePlayers() {
+    RufflePanel::releasePlayers();
 }

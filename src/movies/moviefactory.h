@@ -6,8 +6,6 @@
 
 #include "platform/moviepanel.h"
 
-class WebBrowser;
-
 using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWidget *)>;
 
 // Call in main() before QApplication is created, after the GPU choice is in
@@ -34,7 +32,8 @@ MoviePanelFactory moviePanelFactory(const QString &ruffleFolder);
 // show nothing yet), so that they don't take the processor from the main
 // browser while it loads its first page.
 void holdMoviePlayers();
-// Starts the held players once `mainBrowser` has finished its first page, or
-// after kMovieStartDelayMs, whichever comes first.
-void releaseMoviePlayersAfterFirstPage(WebBrowser *mainBrowser);
+// Starts the held players.
+void releaseMoviePlayers();
+// How long the window's movie players wait at most for the main browser's
+// first page.
 inline constexpr int kMovieStartDelayMs = 500;

@@ -13,12 +13,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <utility>
 
 bool WebBrowser::NavigateTyped(const QString &typed) {
     return Navigate(completeTypedAddress(typed));
@@ -194,6 +197,13 @@ private:
     bool m_programAsked = false;
 };
 
+// Loads of hidden browsers held back, and the browsers waiting for the release.
+bool hiddenLoadsHeld = false;
+QList<QPointer<WebEngineBrowser>> &browsersWaiting() {
+    static QList<QPointer<WebEngineBrowser>> waiting;
+    return waiting;
+}
+
 PageDialogs *realPageDialogs() {
     static PageDialogs dialogs;
     return &dialogs;
@@ -232,12 +242,42 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
 
 WebEngineBrowser::~WebEngineBrowser() = default;
 
+void WebEngineBrowser::holdHiddenLoads() {
+    hiddenLoadsHeld = true;
+}
+
+void WebEngineBrowser::releaseHiddenLoads() {
+    hiddenLoadsHeld = false;
+    const QList<QPointer<WebEngineBrowser>> waiting = std::exchange(browsersWaiting(), {});
+    for (const QPointer<WebEngineBrowser> &b : waiting)
+        if (b)
+            b->openHeldAddress();
+}
+
 bool WebEngineBrowser::Navigate(const QString &address) {
     if (!isWebAddress(address))
         return false;
     static_cast<SilentPage *>(m_page)->programAsked();
+    if (hiddenLoadsHeld && !isVisibleTo(window())) {
+        if (!browsersWaiting().contains(this))
+            browsersWaiting().append(this);
+        m_heldAddress = address;
+        return true;
+    }
+    m_heldAddress.clear();
     m_view->setUrl(QUrl(address));
     return true;
+}
+
+void WebEngineBrowser::openHeldAddress() {
+    if (m_heldAddress.isEmpty())
+        return;
+    m_view->setUrl(QUrl(std::exchange(m_heldAddress, {})));
+}
+
+void WebEngineBrowser::showEvent(QShowEvent *event) {
+    WebBrowser::showEvent(event);
+    openHeldAddress();
 }
 
 bool WebEngineBrowser::GoBack() {
@@ -262,6 +302,10 @@ bool WebEngineBrowser::goToOffset(int offset) {
 
 void WebEngineBrowser::Refresh() {
     static_cast<SilentPage *>(m_page)->programAsked();
+    if (!m_heldAddress.isEmpty()) {
+        openHeldAddress();
+        return;
+    }
     // In place of the notice after a crash, the page that failed is loaded again.
     if (static_cast<SilentPage *>(m_page)->showingNotice())
         m_view->setUrl(m_view->url());
@@ -270,10 +314,13 @@ void WebEngineBrowser::Refresh() {
 }
 
 void WebEngineBrowser::Stop() {
+    m_heldAddress.clear();
     m_view->stop();
 }
 
 QString WebEngineBrowser::LocationURL() const {
+    if (!m_heldAddress.isEmpty())
+        return QUrl(m_heldAddress).toString();
     return m_view->url().toString();
 }
 

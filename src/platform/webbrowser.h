@@ -82,10 +82,22 @@ public:
 
     QWebEngineView *view() const { return m_view; }
 
+    // While held, a browser that is hidden within its window (explicitly, or
+    // under a hidden parent) keeps the address it is told to open and opens it
+    // when loads are released or it is shown, whichever comes first; until
+    // then LocationURL gives that address, a further Navigate replaces it and
+    // Stop drops it. Browsers that will be seen load at once, so that the
+    // first page a person sees doesn't share the processor with pages that
+    // nobody sees yet.
+    static void holdHiddenLoads();
+    static void releaseHiddenLoads();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void openHeldAddress();
     void renderProcessGone();
     bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
@@ -94,4 +106,5 @@ private:
     QWebEnginePage *m_page = nullptr;
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
+    QString m_heldAddress;  // waiting for the release; empty when none
 };

@@ -1,6 +1,8 @@
-// The window as the program opens it: the movie players wait while the main
-// browser loads its first page, and start once it has loaded or a short delay
-// has passed, whichever comes first; then the movies play as always.
+// The window as the program opens it: the movie players and the small browser
+// (hidden while the tool view is off) wait while the main browser loads its
+// first page, and start once it has loaded or a short delay has passed,
+// whichever comes first; then the movies play and the small browser has its
+// page as always.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -78,7 +80,8 @@ void TstMovieStart::playersWaitForTheFirstPage_data() {
 }
 
 // Until the main page has loaded (or the delay has passed) no player has
-// started; then all five start and the movies reach the screen.
+// started and the small browser has asked for nothing; then all five start,
+// the movies reach the screen and the small browser loads its page.
 void TstMovieStart::playersWaitForTheFirstPage() {
     QFETCH(bool, pageHangs);
     if (pageHangs)
@@ -98,13 +101,19 @@ void TstMovieStart::playersWaitForTheFirstPage() {
 
     // What the players find when the main page has loaded.
     auto *main = findControl<WebBrowser>(m_window.get(), QStringLiteral("wbBro1"));
+    auto *small = findControl<WebBrowser>(m_window.get(), QStringLiteral("wbBro2"));
+    QSignalSpy smallBegun(small, &WebBrowser::DownloadBegin);
+    QSignalSpy smallDone(small, &WebBrowser::DownloadComplete);
+    QCOMPARE(small->LocationURL(), m_server->baseUrl() + QStringLiteral("/msqzt.htm"));
     int startedAtFirstPage = -1;
+    int smallBegunAtFirstPage = -1;
     qint64 firstPageMs = -1;
     QObject watching;
     connect(main, &WebBrowser::DownloadComplete, &watching, [&] {
         if (firstPageMs < 0) {
             firstPageMs = since.elapsed();
             startedAtFirstPage = started();
+            smallBegunAtFirstPage = int(smallBegun.count());
         }
     });
     QSignalSpy shown(panels().first(), &RufflePanel::movieShown);
@@ -112,15 +121,20 @@ void TstMovieStart::playersWaitForTheFirstPage() {
     if (pageHangs) {
         // Nothing starts them but the delay.
         QTest::qWait(kMovieStartDelayMs / 2);
-        if (since.elapsed() < kMovieStartDelayMs)
+        if (since.elapsed() < kMovieStartDelayMs) {
             QCOMPARE(started(), 0);
+            QCOMPARE(smallBegun.count(), 0);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(started(), kPanels.size(), 5000);
         QVERIFY(since.elapsed() >= kMovieStartDelayMs);
         QCOMPARE(firstPageMs, -1);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(firstPageMs >= 0, 15000);
         QCOMPARE(startedAtFirstPage, kPanels.size());
+        QCOMPARE(smallBegunAtFirstPage, 0);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!smallDone.isEmpty(), 15000);
+    QCOMPARE(small->LocationURL(), m_server->baseUrl() + QStringLiteral("/msqzt.htm"));
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
 }
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -421,6 +422,50 @@ private slots:
         QCOMPARE(requestsFor(page), 2);
         // Still a working browser.
         QVERIFY(load(url(QStringLiteral("/net/home"))));
+    }
+
+    // While loads are held a hidden browser asks for nothing; the last address
+    // it was given opens when loads are released or when it is shown, and Stop
+    // drops it. A browser in view loads at once all the while.
+    void hiddenBrowserWaitsWhileHeld_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("released") << "release";
+        QTest::newRow("shown") << "show";
+        QTest::newRow("stopped, then released") << "stop";
+    }
+    void hiddenBrowserWaitsWhileHeld() {
+        QFETCH(QString, then);
+        const QString first = QStringLiteral("/net/help?first"), second = QStringLiteral("/net/help?second");
+        auto *seen = new WebEngineBrowser(host.get(), &dialogs);
+        host->layout()->addWidget(seen);
+        b->setVisible(false);
+        WebEngineBrowser::holdHiddenLoads();
+        const auto released = qScopeGuard([] { WebEngineBrowser::releaseHiddenLoads(); });
+
+        QVERIFY(b->Navigate(url(first)));
+        QVERIFY(b->Navigate(url(second)));
+        QCOMPARE(b->LocationURL(), url(second));
+        QVERIFY(seen->Navigate(url(QStringLiteral("/net/home"))));
+        QVERIFY(arrivedAt(seen, url(QStringLiteral("/net/home"))));
+        QCOMPARE(requestsFor(first) + requestsFor(second), 0);
+
+        if (then == QLatin1String("release")) {
+            WebEngineBrowser::releaseHiddenLoads();
+        } else if (then == QLatin1String("show")) {
+            b->setVisible(true);
+        } else {
+            b->Stop();
+            QCOMPARE(b->LocationURL(), QString());
+            WebEngineBrowser::releaseHiddenLoads();
+        }
+        if (then == QLatin1String("stop")) {
+            QTest::qWait(500);
+            QCOMPARE(requestsFor(second), 0);
+        } else {
+            QVERIFY(arrivedAt(b, url(second)));
+            QCOMPARE(requestsFor(second), 1);
+        }
+        QCOMPARE(requestsFor(first), 0);
     }
 
     // The real boxes, on the screen, answered with real keys.
