@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>

@@ -8,6 +8,11 @@
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {
+    // The fetch helper loads while the rest of startup runs; startup hands it
+    // the publisher's seven texts to fetch.
+    Inet inet;
+    inet.prepare();
+
     // Before QApplication: the GPU choice and the movie panels' shared renderer.
     prepareWebEngine();
     // The menu bar stays in the window on every desktop: the layout counts its
@@ -22,7 +27,6 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("vantrel-pro"));
 
     SettingsStore store(SettingsStore::defaultPath());
-    Inet inet;
     MessageBoxes boxes;
     Keystroke keystroke;
 

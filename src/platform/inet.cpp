@@ -1,226 +1,232 @@
 #include "platform/inet.h"
 
-#include <openssl/ssl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <optional>
-#include <string>
+#include <cstdio>
+#include <thread>
+
+#include "fetcher/protocol.h"
+
+extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-struct EasyCleanup {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
-};
-using Easy = std::unique_ptr<CURL, EasyCleanup>;
-
-struct Body {
-    std::string data;
-    size_t cap = 0;
-    bool overflow = false;
-};
-
-size_t collect(char *ptr, size_t size, size_t nmemb, void *userdata) {
-    auto *body = static_cast<Body *>(userdata);
-    const size_t n = size * nmemb;
-    if (body->data.size() + n > body->cap) {
-        body->overflow = true;
-        return 0;  // ends the transfer with CURLE_WRITE_ERROR
-    }
-    body->data.append(ptr, n);
-    return n;
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// One address of a batch.
-struct Transfer {
-    Easy easy;
-    QByteArray url;
-    Body body;
-    bool added = false;  // still in the multi handle
-    bool done = false;
-};
+// How long past the batch's own budget the helper may take to say that it is
+// over, before it counts as hung.
+constexpr qint64 kHelperGraceMs = 2000;
 
-// Whether the transfer's TLS connection agreed on HTTP/2 (ALPN "h2"); nothing
-// while the handshake is still under way.
-std::optional<bool> agreedOnHttp2(CURL *curl) {
-    curl_off_t handshakeDone = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &handshakeDone) != CURLE_OK || handshakeDone <= 0)
-        return std::nullopt;
-    curl_tlssessioninfo *tls = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls ||
-        tls->backend != CURLSSLBACKEND_OPENSSL || !tls->internals)
-        return false;
-    const unsigned char *protocol = nullptr;
-    unsigned int length = 0;
-    SSL_get0_alpn_selected(static_cast<const SSL *>(tls->internals), &protocol, &length);
-    return length == 2 && std::memcmp(protocol, "h2", 2) == 0;
+std::string lengthPrefixed(const QByteArray &bytes) {
+    return std::to_string(bytes.size()) + '\n' + bytes.toStdString();
 }
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 
 }  // namespace
 
-Inet::Inet() {
-    static CurlGlobal global;
-    m_multi.reset(curl_multi_init());
-    if (m_multi) {
-        // One connection to the publisher: HTTP/2 streams share it, and over
-        // HTTP/1.1 it is reused request after request.
-        curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
-    }
+Inet::Inet() = default;
+
+Inet::~Inet() {
+    stopHelper();
 }
 
-Inet::~Inet() = default;
+void Inet::prepare() {
+    if (m_helper < 0)
+        startHelper();
+}
 
 void Inet::trustOnly(const QString &pemFile) {
     m_caFile = pemFile.toLocal8Bit();
 }
 
+QString Inet::helperPath() {
+    // The program's own folder, known before QApplication exists.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString dir = QFileInfo(self).absolutePath();
+    for (const QString &candidate : {dir + QStringLiteral("/vt-fetch"), dir + QStringLiteral("/../vt-fetch"),
+                                     dir + QStringLiteral("/../libexec/vantrel-pro/vt-fetch")}) {
+        const QFileInfo f(candidate);
+        if (f.isFile() && f.isExecutable())
+            return QDir::cleanPath(f.absoluteFilePath());
+    }
+    return {};
+}
+
+bool Inet::startHelper() {
+    const QByteArray path = helperPath().toLocal8Bit();
+    if (path.isEmpty())
+        return false;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    // The helper's end becomes its standard input and output (dup2 clears the
+    // close-on-exec flag of the copies).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
+    char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    m_socket = pair[0];
+    m_helper = pid;
+    m_input.clear();
+    return true;
+}
+
+void Inet::stopHelper() {
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+    if (m_helper < 0)
+        return;
+    // With its input closed the helper ends at once unless it is stuck in a
+    // transfer; then it is ended.
+    for (int i = 0; i < 100; ++i) {
+        const pid_t r = ::waitpid(m_helper, nullptr, WNOHANG);
+        if (r == m_helper || (r < 0 && errno != EINTR)) {
+            m_helper = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(i < 10 ? 1 : 10));
+    }
+    ::kill(m_helper, SIGKILL);
+    while (::waitpid(m_helper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    m_helper = -1;
+}
+
+bool Inet::send(const std::string &data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::send(m_socket, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool Inet::fill(qint64 deadlineMs) {
+    for (;;) {
+        const qint64 left = deadlineMs - nowMs();
+        if (left <= 0)
+            return false;
+        pollfd p{m_socket, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        char chunk[16384];
+        const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        m_input.append(chunk, size_t(n));
+        return true;
+    }
+}
+
+bool Inet::readLine(std::string &out, qint64 deadlineMs) {
+    for (;;) {
+        const size_t nl = m_input.find('\n');
+        if (nl != std::string::npos) {
+            out = m_input.substr(0, nl);
+            m_input.erase(0, nl + 1);
+            return true;
+        }
+        if (m_input.size() > 64 || !fill(deadlineMs))
+            return false;
+    }
+}
+
+bool Inet::readBytes(size_t n, std::string &out, qint64 deadlineMs) {
+    while (m_input.size() < n)
+        if (!fill(deadlineMs))
+            return false;
+    out = m_input.substr(0, n);
+    m_input.erase(0, n);
+    return true;
+}
+
 bool Inet::OpenURLs(const QStringList &addresses,
                     const std::function<bool(qsizetype, const QString &)> &take) {
-    CURLM *multi = m_multi.get();
-    if (!multi)
-        return false;
     if (addresses.isEmpty())
         return true;
-    const Clock::time_point deadline = Clock::now() + milliseconds(totalTimeoutMs);
-    const size_t count = size_t(addresses.size());
-    std::vector<Transfer> transfers(count);
-    size_t firstFailure = count;  // index of the first address that failed
-    size_t started = 0;           // transfers handed to the multi handle so far
-    size_t taken = 0;             // bodies handed to `take` so far
-
-    // Leaves the multi handle, ending the transfer if it is still under way.
-    auto detach = [multi](Transfer &t) {
-        if (t.added)
-            curl_multi_remove_handle(multi, t.easy.get());
-        t.added = false;
-    };
-    auto fail = [&](size_t i) {
-        if (i >= firstFailure)
-            return;
-        firstFailure = i;
-        // Nothing after the failure is used: stop what is still under way.
-        for (size_t j = i + 1; j < count; ++j)
-            detach(transfers[j]);
-    };
-    auto startNext = [&] {
-        const size_t i = started++;
-        Transfer &t = transfers[i];
-        t.easy.reset(curl_easy_init());
-        t.url = addresses[qsizetype(i)].toUtf8();
-        t.body.cap = maxBody;
-        CURL *curl = t.easy.get();
-        if (!curl) {
-            fail(i);
-            return;
-        }
-        curl_easy_setopt(curl, CURLOPT_URL, t.url.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, maxRedirects);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectTimeoutMs, totalTimeoutMs));
-        // The batch's deadline below is the real limit; this one is a backstop.
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-        // Join the one connection rather than open another.
-        curl_easy_setopt(curl, CURLOPT_PIPEWAIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!m_caFile.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.constData());
-            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-        }
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t.body);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "VantrelPro/3");
-        if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
-            fail(i);
-            return;
-        }
-        t.added = true;
-    };
-
-    // Hands over the bodies that are next in turn.
-    auto deliver = [&] {
-        while (taken < firstFailure && transfers[taken].done) {
-            const std::string &data = transfers[taken].body.data;
-            if (!take(qsizetype(taken), QString::fromUtf8(data.data(), qsizetype(data.size()))))
-                fail(taken);
-            else
-                ++taken;
-        }
-    };
-
-    // The first request goes alone. Once its connection is known to speak
-    // HTTP/2 the others join it at once as streams; otherwise each waits for
-    // the one before it, so they go out in the order of the list on the one
-    // reused connection (libcurl's queue for a busy connection keeps no order).
-    enum class Mode { Unknown, Together, InTurn };
-    Mode mode = addresses.front().startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ? Mode::Unknown
-                                                                                           : Mode::InTurn;
-    startNext();
-    while (taken < firstFailure) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            fail(taken);
-            break;
-        }
-        int left = 0;
-        while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE)
-                continue;
-            auto it = std::find_if(transfers.begin(), transfers.end(),
-                                   [msg](const Transfer &t) { return t.easy.get() == msg->easy_handle; });
-            if (it == transfers.end())
-                continue;
-            long status = 0;
-            curl_easy_getinfo(it->easy.get(), CURLINFO_RESPONSE_CODE, &status);
-            it->done = true;
-            if (msg->data.result != CURLE_OK || it->body.overflow || status >= 400)
-                fail(size_t(it - transfers.begin()));
-        }
-        deliver();
-        if (taken >= firstFailure)
-            break;
-
-        if (mode == Mode::Unknown) {
-            const Transfer &first = transfers.front();
-            if (first.done)
-                mode = Mode::InTurn;
-            else if (std::optional<bool> h2 = agreedOnHttp2(first.easy.get()))
-                mode = *h2 ? Mode::Together : Mode::InTurn;
-        }
-        const size_t before = started;
-        if (mode == Mode::Together) {
-            while (started < firstFailure)
-                startNext();
-        } else if (mode == Mode::InTurn && started < firstFailure && taken == started) {
-            startNext();
-        }
-        if (started != before)
-            continue;  // let the new requests go out before waiting
-
-        const auto remaining = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
-        if (remaining <= 0) {
-            // The budget is spent: the first fetch still open fails as a time-out.
-            fail(taken);
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, int(std::min<long long>(remaining, 1000)), nullptr);
+    if (size_t(addresses.size()) > fetcher::kMaxAddresses || size_t(m_caFile.size()) > fetcher::kMaxTextLength)
+        return false;
+    std::string request = "batch " + std::to_string(addresses.size()) + ' ' + std::to_string(connectTimeoutMs) +
+                          ' ' + std::to_string(totalTimeoutMs) + ' ' + std::to_string(maxRedirects) + ' ' +
+                          std::to_string(maxBody) + ' ' + std::to_string(m_caFile.size()) + '\n' +
+                          m_caFile.toStdString();
+    for (const QString &a : addresses) {
+        const QByteArray utf8 = a.toUtf8();
+        if (size_t(utf8.size()) > fetcher::kMaxTextLength)
+            return false;
+        request += lengthPrefixed(utf8);
     }
-    for (Transfer &t : transfers)
-        detach(t);
+    if (m_helper < 0 && !startHelper())
+        return false;
+    // A helper that went away since the last batch is started again, once.
+    if (!send(request)) {
+        stopHelper();
+        if (!startHelper() || !send(request)) {
+            stopHelper();
+            return false;
+        }
+    }
 
-    return firstFailure == count;
+    const qint64 deadline = nowMs() + totalTimeoutMs + kHelperGraceMs;
+    qsizetype taken = 0;
+    bool refused = false;
+    for (;;) {
+        std::string line;
+        if (!readLine(line, deadline))
+            break;
+        if (line == "end 1" || line == "end 0")
+            return line == "end 1" && !refused && taken == addresses.size();
+        unsigned long long length = 0;
+        if (std::sscanf(line.c_str(), "body %llu", &length) != 1 || length > maxBody || refused ||
+            taken >= addresses.size())
+            break;
+        std::string body;
+        if (!readBytes(size_t(length), body, deadline))
+            break;
+        const bool ok = take(taken, QString::fromUtf8(body.data(), qsizetype(body.size())));
+        if (!ok)
+            refused = true;
+        else
+            ++taken;
+        if (!send(ok ? "take\n" : "stop\n"))
+            break;
+    }
+    // The helper broke off, hung or said something out of turn: the batch has
+    // failed and the next one starts a fresh helper.
+    stopHelper();
+    return false;
 }

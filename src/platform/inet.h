@@ -3,13 +3,19 @@
 // A batch of addresses goes out together on one connection — as HTTP/2 streams
 // when the server offers HTTP/2 over TLS, otherwise one request after another
 // on the reused connection — and the whole batch shares one time budget.
-#include <curl/curl.h>
+//
+// The transfers run in the fetch helper, vt-fetch (fetcher/), a small program
+// of its own that holds libcurl and OpenSSL: loading those libraries took the
+// window's process 10 to 15 ms before main() was reached. The helper starts
+// with prepare() (the program calls it first thing) or with the first batch,
+// and ends with the Inet.
+#include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
+#include <string>
 
 class Inet {
 public:
@@ -17,6 +23,9 @@ public:
     ~Inet();
     Inet(const Inet &) = delete;
     Inet &operator=(const Inet &) = delete;
+
+    // Starts the helper now, so that it has loaded by the time a batch comes.
+    void prepare();
 
     // GETs every address and hands the bodies, decoded as UTF-8, to `take` in the
     // order of the list, each as soon as it and all before it have arrived. A
@@ -26,13 +35,19 @@ public:
     // it reaches `take`. Over HTTP/2 a request after it may already have gone
     // out; its reply is dropped. Over HTTP/1.1 a request goes out only once the
     // one before it was taken. The batch gets totalTimeoutMs in all; a fetch
-    // still open when that runs out fails as a time-out.
+    // still open when that runs out fails as a time-out. A helper that can't be
+    // started, or that stops answering, fails the batch.
     bool OpenURLs(const QStringList &addresses, const std::function<bool(qsizetype, const QString &)> &take);
 
     // Trusts only the certificate authorities in `pemFile` instead of the
     // system's. For tests and benchmarks that run a publisher of their own with a
     // certificate made on the spot; the program itself never calls it.
     void trustOnly(const QString &pemFile);
+
+    // The helper the program uses: vt-fetch beside the program, one level up
+    // (the build tree, for tests and benchmarks) or in ../libexec/vantrel-pro
+    // (an installed layout). Empty when there is none.
+    static QString helperPath();
 
     // Limits, settable for tests.
     long connectTimeoutMs = 5000;
@@ -41,10 +56,17 @@ public:
     size_t maxBody = 64 * 1024;
 
 private:
-    struct MultiCleanup {
-        void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
-    };
-    // Holds the connection cache, so consecutive batches reuse the connection.
-    std::unique_ptr<CURLM, MultiCleanup> m_multi;
+    bool startHelper();
+    void stopHelper();
+    bool send(const std::string &data);
+    // Reads up to and without the next "\n", or `n` bytes, until `deadlineMs`
+    // on the monotonic clock.
+    bool readLine(std::string &out, qint64 deadlineMs);
+    bool readBytes(size_t n, std::string &out, qint64 deadlineMs);
+    bool fill(qint64 deadlineMs);
+
+    int m_socket = -1;
+    pid_t m_helper = -1;
+    std::string m_input;  // read from the helper, not yet used
     QByteArray m_caFile;
 };

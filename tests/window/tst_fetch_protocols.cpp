@@ -2,9 +2,17 @@
 // HTTPS without HTTP/2 and over plain HTTP/1.1 (one request after another on
 // one reused connection), against the Node publisher on loopback: the texts
 // reach their receivers in the order of the list whatever order the replies
-// come in, and the first failure ends startup with one message.
+// come in, and the first failure ends startup with one message; a fetch helper
+// that dies fails its batch only.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "fakes.h"
 #include "nodepublisher.h"
@@ -45,6 +53,7 @@ private slots:
     void oneConnection();
     void streamsShareTheBudget();
     void untrustedCertificateFails();
+    void lostHelperFailsOneBatch();
 };
 
 void TestFetchProtocols::orderAndFailureRule_data() {
@@ -166,6 +175,48 @@ void TestFetchProtocols::untrustedCertificateFails() {
     QCOMPARE(fx.boxes.shown.size(), 1);
     QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 1));
     QVERIFY(publisher.requests().isEmpty());
+}
+
+// The fetch helper (this process's vt-fetch child) that dies mid-batch fails
+// that batch at once, not at the end of its budget; the next batch gets a new
+// helper and its texts.
+void TestFetchProtocols::lostHelperFailsOneBatch() {
+    NodePublisher publisher(Protocol::Http2, {"--delay", "1500"});
+    QVERIFY(publisher.start());
+    Inet inet;
+    inet.trustOnly(publisher.caFile());
+    const QStringList addresses{publisher.baseUrl() + remotePaths()[0], publisher.baseUrl() + remotePaths()[1]};
+    QStringList got;
+    auto take = [&got](qsizetype, const QString &text) {
+        got << text;
+        return true;
+    };
+
+    std::thread killer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (comm) state ppid ..."
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (line.contains("(vt-fetch)") && rest.size() > 1 && rest[1].toLongLong() == ::getpid())
+                ::kill(pid_t(entry.toLongLong()), SIGKILL);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool first = inet.OpenURLs(addresses, take);
+    const qint64 took = clock.elapsed();
+    killer.join();
+    QVERIFY(!first);
+    QVERIFY(got.isEmpty());
+    QVERIFY2(took < 1400, qPrintable(QString::number(took)));
+
+    QVERIFY(inet.OpenURLs(addresses, take));
+    QCOMPARE(got.size(), 2);
 }
 
 QTEST_MAIN(TestFetchProtocols)
