@@ -11,9 +11,9 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
