@@ -20,5 +20,7 @@ namespace fetcher {
 // addresses in one batch.
 inline constexpr size_t kMaxTextLength = 64 * 1024;
 inline constexpr size_t kMaxAddresses = 1024;
+// The longest line either side sends.
+inline constexpr size_t kMaxLineLength = 128;
 
 }  // namespace fetcher

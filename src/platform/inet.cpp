@@ -1,6 +1,5 @@
 #include "platform/inet.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -9,9 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -21,15 +20,9 @@ extern char **environ;
 
 namespace {
 
-qint64 nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // How long past the batch's own budget the helper may take to say that it is
 // over, before it counts as hung.
-constexpr qint64 kHelperGraceMs = 2000;
+constexpr int64_t kHelperGraceMs = 2000;
 
 std::string lengthPrefixed(const QByteArray &bytes) {
     return std::to_string(bytes.size()) + '\n' + bytes.toStdString();
@@ -89,7 +82,7 @@ bool Inet::startHelper() {
     }
     m_socket = pair[0];
     m_helper = pid;
-    m_input.clear();
+    m_wire = fetcher::Wire(m_socket, m_socket);
     return true;
 }
 
@@ -97,6 +90,7 @@ void Inet::stopHelper() {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
+    m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
     // With its input closed the helper ends at once unless it is stuck in a
@@ -113,65 +107,6 @@ void Inet::stopHelper() {
     while (::waitpid(m_helper, nullptr, 0) < 0 && errno == EINTR) {
     }
     m_helper = -1;
-}
-
-bool Inet::send(const std::string &data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::send(m_socket, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool Inet::fill(qint64 deadlineMs) {
-    for (;;) {
-        const qint64 left = deadlineMs - nowMs();
-        if (left <= 0)
-            return false;
-        pollfd p{m_socket, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return false;
-        if (ready == 0)
-            continue;
-        char chunk[16384];
-        const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        m_input.append(chunk, size_t(n));
-        return true;
-    }
-}
-
-bool Inet::readLine(std::string &out, qint64 deadlineMs) {
-    for (;;) {
-        const size_t nl = m_input.find('\n');
-        if (nl != std::string::npos) {
-            out = m_input.substr(0, nl);
-            m_input.erase(0, nl + 1);
-            return true;
-        }
-        if (m_input.size() > 64 || !fill(deadlineMs))
-            return false;
-    }
-}
-
-bool Inet::readBytes(size_t n, std::string &out, qint64 deadlineMs) {
-    while (m_input.size() < n)
-        if (!fill(deadlineMs))
-            return false;
-    out = m_input.substr(0, n);
-    m_input.erase(0, n);
-    return true;
 }
 
 bool Inet::OpenURLs(const QStringList &addresses,
@@ -193,20 +128,20 @@ bool Inet::OpenURLs(const QStringList &addresses,
     if (m_helper < 0 && !startHelper())
         return false;
     // A helper that went away since the last batch is started again, once.
-    if (!send(request)) {
+    if (!m_wire.send(request)) {
         stopHelper();
-        if (!startHelper() || !send(request)) {
+        if (!startHelper() || !m_wire.send(request)) {
             stopHelper();
             return false;
         }
     }
 
-    const qint64 deadline = nowMs() + totalTimeoutMs + kHelperGraceMs;
+    const int64_t deadline = fetcher::Wire::nowMs() + totalTimeoutMs + kHelperGraceMs;
     qsizetype taken = 0;
     bool refused = false;
     for (;;) {
         std::string line;
-        if (!readLine(line, deadline))
+        if (!m_wire.line(line, fetcher::kMaxLineLength, deadline))
             break;
         if (line == "end 1" || line == "end 0")
             return line == "end 1" && !refused && taken == addresses.size();
@@ -215,14 +150,14 @@ bool Inet::OpenURLs(const QStringList &addresses,
             taken >= addresses.size())
             break;
         std::string body;
-        if (!readBytes(size_t(length), body, deadline))
+        if (!m_wire.bytes(size_t(length), body, deadline))
             break;
         const bool ok = take(taken, QString::fromUtf8(body.data(), qsizetype(body.size())));
         if (!ok)
             refused = true;
         else
             ++taken;
-        if (!send(ok ? "take\n" : "stop\n"))
+        if (!m_wire.send(ok ? "take\n" : "stop\n"))
             break;
     }
     // The helper broke off, hung or said something out of turn: the batch has

@@ -15,7 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <string>
+
+#include "fetcher/wire.h"
 
 class Inet {
 public:
@@ -58,15 +59,9 @@ public:
 private:
     bool startHelper();
     void stopHelper();
-    bool send(const std::string &data);
-    // Reads up to and without the next "\n", or `n` bytes, until `deadlineMs`
-    // on the monotonic clock.
-    bool readLine(std::string &out, qint64 deadlineMs);
-    bool readBytes(size_t n, std::string &out, qint64 deadlineMs);
-    bool fill(qint64 deadlineMs);
 
     int m_socket = -1;
     pid_t m_helper = -1;
-    std::string m_input;  // read from the helper, not yet used
+    fetcher::Wire m_wire;
     QByteArray m_caFile;
 };
