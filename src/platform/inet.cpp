@@ -113,12 +113,13 @@ bool Inet::OpenURLs(const QStringList &addresses,
                     const std::function<bool(qsizetype, const QString &)> &take) {
     if (addresses.isEmpty())
         return true;
-    if (size_t(addresses.size()) > fetcher::kMaxAddresses || size_t(m_caFile.size()) > fetcher::kMaxTextLength)
+    if (size_t(addresses.size()) > fetcher::kMaxAddresses ||
+        size_t(m_caFile.size()) > fetcher::kMaxTextLength)
         return false;
-    std::string request = "batch " + std::to_string(addresses.size()) + ' ' + std::to_string(connectTimeoutMs) +
-                          ' ' + std::to_string(totalTimeoutMs) + ' ' + std::to_string(maxRedirects) + ' ' +
-                          std::to_string(maxBody) + ' ' + std::to_string(m_caFile.size()) + '\n' +
-                          m_caFile.toStdString();
+    std::string request = "batch " + std::to_string(addresses.size()) + ' ' +
+                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(totalTimeoutMs) + ' ' +
+                          std::to_string(maxRedirects) + ' ' + std::to_string(maxBody) + ' ' +
+                          std::to_string(m_caFile.size()) + '\n' + m_caFile.toStdString();
     for (const QString &a : addresses) {
         const QByteArray utf8 = a.toUtf8();
         if (size_t(utf8.size()) > fetcher::kMaxTextLength)
