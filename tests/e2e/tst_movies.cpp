@@ -204,8 +204,9 @@ void TestMovies::windowRotation() {
     QCOMPARE(one->Movie(), second);
     QCOMPARE(two->Movie(), second);
     QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
-    QTRY_VERIFY(!twoShown.isEmpty());
-    QCOMPARE(twoShown.last().at(0).toString(), second);
+    // swfTwo may still be showing its start movie when the tick comes; the
+    // last one it shows is the new one.
+    QTRY_VERIFY(!twoShown.isEmpty() && twoShown.last().at(0).toString() == second);
     QTRY_VERIFY(two->isSuspended());
 
     trigger(QStringLiteral("mnuVTTool"));
