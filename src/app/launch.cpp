@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/vtpro3.h"
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 #include "platform/webbrowser.h"
 
 namespace {
