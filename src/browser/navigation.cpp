@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "app/vtpro3.h"
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 void VTPro3::cmdGo_Click() {
     goAction();

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 #include "demoserver.h"
 #include "fakes.h"
 
