@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "fetcher/protocol.h"
+#include "platform/installlayout.h"
 
 extern char **environ;
 
@@ -46,14 +47,10 @@ void Inet::trustOnly(const QString &pemFile) {
 }
 
 QString Inet::helperPath() {
-    // The program's own folder, known before QApplication exists.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(self).absolutePath();
-    for (const QString &candidate : {dir + QStringLiteral("/vt-fetch"), dir + QStringLiteral("/../vt-fetch"),
-                                     dir + QStringLiteral("/../libexec/vantrel-pro/vt-fetch")}) {
+    for (const QString &candidate : installlayout::helperCandidates(installlayout::programFolder())) {
         const QFileInfo f(candidate);
         if (f.isFile() && f.isExecutable())
-            return QDir::cleanPath(f.absoluteFilePath());
+            return f.absoluteFilePath();
     }
     return {};
 }
@@ -113,12 +110,13 @@ bool Inet::OpenURLs(const QStringList &addresses,
                     const std::function<bool(qsizetype, const QString &)> &take) {
     if (addresses.isEmpty())
         return true;
-    if (size_t(addresses.size()) > fetcher::kMaxAddresses || size_t(m_caFile.size()) > fetcher::kMaxTextLength)
+    if (size_t(addresses.size()) > fetcher::kMaxAddresses ||
+        size_t(m_caFile.size()) > fetcher::kMaxTextLength)
         return false;
-    std::string request = "batch " + std::to_string(addresses.size()) + ' ' + std::to_string(connectTimeoutMs) +
-                          ' ' + std::to_string(totalTimeoutMs) + ' ' + std::to_string(maxRedirects) + ' ' +
-                          std::to_string(maxBody) + ' ' + std::to_string(m_caFile.size()) + '\n' +
-                          m_caFile.toStdString();
+    std::string request = "batch " + std::to_string(addresses.size()) + ' ' +
+                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(totalTimeoutMs) + ' ' +
+                          std::to_string(maxRedirects) + ' ' + std::to_string(maxBody) + ' ' +
+                          std::to_string(m_caFile.size()) + '\n' + m_caFile.toStdString();
     for (const QString &a : addresses) {
         const QByteArray utf8 = a.toUtf8();
         if (size_t(utf8.size()) > fetcher::kMaxTextLength)
