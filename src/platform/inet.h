@@ -50,6 +50,10 @@ public:
     // and benchmarks). Empty when there is none.
     static QString helperPath();
 
+    // The running helper's process id, -1 when none is running. For tests that
+    // end the helper themselves; the program itself never calls it.
+    pid_t helperPid() const { return m_helper; }
+
     // Limits, settable for tests.
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;

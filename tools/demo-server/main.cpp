@@ -37,8 +37,8 @@
 namespace {
 
 const std::set<std::string> faultModes{
-    "status500",   "status404", "hang",         "slow",         "huge",        "huge10m", "drop",
-    "dropmidbody", "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul", "popups"};
+    "status500", "status404",    "hang",         "slow",        "huge",    "huge10m", "drop",  "dropmidbody",
+    "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul",     "popups"};
 
 // A fault mode, or "delay:MS": the ordinary answer MS milliseconds late.
 bool isFaultMode(const std::string &mode) {
