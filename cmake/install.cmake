@@ -81,8 +81,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The summary line comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "browser that speeds up friend requests, comments and messages\n"
   "Vantrel Pro is a single-window web browser for members of a social network.\n"
   "Members are queued from their profile links with a key press and the Speed\n"
   "button then opens the add-friend, comment or message page for each in turn.\n"
