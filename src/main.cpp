@@ -10,7 +10,7 @@
 #include "app/launch.h"
 #include "app/vtpro3.h"
 #include "core/version.h"
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "fetcher/protocol.h"
+#include "fetcher/wire.h"
 #include "platform/installlayout.h"
 
 extern char **environ;
@@ -31,7 +32,7 @@ std::string lengthPrefixed(const QByteArray &bytes) {
 
 }  // namespace
 
-Inet::Inet() = default;
+Inet::Inet() : m_wire(std::make_unique<fetcher::Wire>()) {}
 
 Inet::~Inet() {
     stopHelper();
@@ -79,7 +80,7 @@ bool Inet::startHelper() {
     }
     m_socket = pair[0];
     m_helper = pid;
-    m_wire = fetcher::Wire(m_socket, m_socket);
+    *m_wire = fetcher::Wire(m_socket, m_socket);
     return true;
 }
 
@@ -87,7 +88,7 @@ void Inet::stopHelper() {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
-    m_wire = fetcher::Wire();
+    *m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
     // With its input closed the helper ends at once unless it is stuck in a
@@ -126,9 +127,9 @@ bool Inet::OpenURLs(const QStringList &addresses,
     if (m_helper < 0 && !startHelper())
         return false;
     // A helper that went away since the last batch is started again, once.
-    if (!m_wire.send(request)) {
+    if (!m_wire->send(request)) {
         stopHelper();
-        if (!startHelper() || !m_wire.send(request)) {
+        if (!startHelper() || !m_wire->send(request)) {
             stopHelper();
             return false;
         }
@@ -139,7 +140,7 @@ bool Inet::OpenURLs(const QStringList &addresses,
     bool refused = false;
     for (;;) {
         std::string line;
-        if (!m_wire.line(line, fetcher::kMaxLineLength, deadline))
+        if (!m_wire->line(line, fetcher::kMaxLineLength, deadline))
             break;
         if (line == "end 1" || line == "end 0")
             return line == "end 1" && !refused && taken == addresses.size();
@@ -148,14 +149,14 @@ bool Inet::OpenURLs(const QStringList &addresses,
             taken >= addresses.size())
             break;
         std::string body;
-        if (!m_wire.bytes(size_t(length), body, deadline))
+        if (!m_wire->bytes(size_t(length), body, deadline))
             break;
         const bool ok = take(taken, QString::fromUtf8(body.data(), qsizetype(body.size())));
         if (!ok)
             refused = true;
         else
             ++taken;
-        if (!m_wire.send(ok ? "take\n" : "stop\n"))
+        if (!m_wire->send(ok ? "take\n" : "stop\n"))
             break;
     }
     // The helper broke off, hung or said something out of turn: the batch has

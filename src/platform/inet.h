@@ -15,8 +15,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-#include "fetcher/wire.h"
+namespace fetcher {
+class Wire;
+}
 
 class Inet {
 public:
@@ -66,6 +69,6 @@ private:
 
     int m_socket = -1;
     pid_t m_helper = -1;
-    fetcher::Wire m_wire;
+    std::unique_ptr<fetcher::Wire> m_wire;  // reads and writes the helper's socket
     QByteArray m_caFile;
 };

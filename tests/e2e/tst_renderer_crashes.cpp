@@ -13,8 +13,8 @@
 
 #include "demoserver.h"
 #include "e2e.h"
-#include "movies/moviefactory.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/moviefactory.h"
+#include "ruffle/rufflepanel.h"
 #include "person.h"
 
 #ifndef VT_DEMO_MOVIES_DIR
