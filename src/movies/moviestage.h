@@ -5,6 +5,7 @@
 // the window looks and answers the pointer as if each panel held its own
 // player. One page for all panels costs one compositor, one document and one
 // set of frames instead of one per panel.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -47,6 +48,19 @@ public:
     // Lets a frozen page run while a movie goes in.
     void wake();
 
+    // Movies are known by the digest of their bytes. A movie that was going
+    // into the page at two crashes of its renderer is left out for the rest
+    // of the run: its panels keep what they showed.
+    static QByteArray digestOf(const QByteArray &movie);
+    static bool isLeftOut(const QByteArray &digest);
+    // Whether the panel may hand the page a movie now. After a crash the
+    // page takes one movie at a time, so that the next crash names its movie.
+    bool maySend(RufflePanel *panel, const QByteArray &digest) const;
+    // The panel handed the page a movie, or the page settled the panel's
+    // latest one (shown or failed).
+    void movieGoingIn(RufflePanel *panel, const QByteArray &digest);
+    void movieSettled(RufflePanel *panel);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -78,4 +92,6 @@ private:
     QRegion m_mask;
     QString m_lastPlaces;
     qint64 m_lastCrashMs = 0;
+    QHash<RufflePanel *, QByteArray> m_goingIn;  // each panel's movie on its way into the page
+    bool m_oneAtATime = false;                   // since a crash
 };
