@@ -8,7 +8,7 @@
 # which the program finds beside itself or one folder up. Without
 # node_modules the build still works and the panels show the movie's address.
 #
-# Writes ${VT_GENERATED_DIR}/movies/rufflefiles.h, the names of the files the
+# Writes ${VT_GENERATED_DIR}/ruffle/rufflefiles.h, the names of the files the
 # folder holds (the package's and the host page's): the panels' local-file
 # fence lets a panel read these and nothing else.
 
@@ -23,7 +23,7 @@ file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/*.wasm"
   "${_vt_ruffle_src}/LICENSE*"
   "${_vt_ruffle_src}/package.json")
-set(_vt_page_files "${_vt_root}/src/movies/vtmovie.html" "${_vt_root}/src/movies/vtmovie.js")
+set(_vt_page_files "${_vt_root}/src/ruffle/vtmovie.html" "${_vt_root}/src/ruffle/vtmovie.js")
 
 set(VT_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated" CACHE INTERNAL "Sources the configure step writes")
 set(_vt_names "")
@@ -31,7 +31,7 @@ foreach(_f IN LISTS _vt_ruffle_files _vt_page_files)
   get_filename_component(_name "${_f}" NAME)
   string(APPEND _vt_names "    \"${_name}\",\n")
 endforeach()
-file(CONFIGURE OUTPUT "${VT_GENERATED_DIR}/movies/rufflefiles.h" CONTENT
+file(CONFIGURE OUTPUT "${VT_GENERATED_DIR}/ruffle/rufflefiles.h" CONTENT
 "#pragma once
 // Written by cmake/ruffle.cmake: the files of the movie player's folder, the
 // pinned Ruffle package's and the host page's.

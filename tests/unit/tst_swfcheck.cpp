@@ -5,7 +5,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
-#include "movies/swfcheck.h"
+#include "ruffle/swfcheck.h"
 
 namespace {
 

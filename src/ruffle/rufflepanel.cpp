@@ -1,4 +1,4 @@
-#include "movies/rufflepanel.h"
+#include "ruffle/rufflepanel.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -15,8 +15,7 @@
 
 #include <utility>
 
-#include "movies/moviestage.h"
-#include "movies/swfcheck.h"
+#include "ruffle/swfcheck.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ void RufflePanel::releasePlayers() {
 
 RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
                          QWidget *parent)
-    : MoviePanel(settings, parent), m_host(hostPage), m_profile(profile) {
+    : StagePanel(settings, parent), m_host(hostPage), m_profile(profile) {
     // The stage draws the movie over the panel; the panel itself is empty, as
     // it is until the player starts and while a movie loads.
     m_blank = new QWidget(this);

@@ -1,4 +1,4 @@
-#include "movies/moviestage.h"
+#include "ruffle/moviestage.h"
 
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
@@ -12,8 +12,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-#include "movies/rufflepanel.h"
 
 namespace {
 
@@ -63,13 +61,13 @@ QHash<QByteArray, int> &crashesAt() {
 }
 constexpr int kCrashesToLeaveOut = 2;
 
-QWidget *hostOf(RufflePanel *panel) {
+QWidget *hostOf(StagePanel *panel) {
     return panel->parentWidget() ? panel->parentWidget() : panel;
 }
 
 }  // namespace
 
-MovieStage *MovieStage::of(RufflePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile) {
+MovieStage *MovieStage::of(StagePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile) {
     QWidget *host = hostOf(panel);
     for (MovieStage *s : host->findChildren<MovieStage *>(QString(), Qt::FindDirectChildrenOnly))
         if (s->m_hostPage == hostPage && s->m_view)
@@ -127,7 +125,7 @@ MovieStage::~MovieStage() {
     delete m_view.data();
 }
 
-void MovieStage::attach(RufflePanel *panel) {
+void MovieStage::attach(StagePanel *panel) {
     if (m_ids.contains(panel))
         return;
     m_ids.insert(panel, m_nextId++);
@@ -145,7 +143,7 @@ bool MovieStage::isLeftOut(const QByteArray &digest) {
     return crashesAt().value(digest) >= kCrashesToLeaveOut;
 }
 
-bool MovieStage::maySend(RufflePanel *panel, const QByteArray &digest) const {
+bool MovieStage::maySend(StagePanel *panel, const QByteArray &digest) const {
     if (!m_oneAtATime)
         return true;
     for (auto it = m_goingIn.cbegin(); it != m_goingIn.cend(); ++it)
@@ -154,21 +152,21 @@ bool MovieStage::maySend(RufflePanel *panel, const QByteArray &digest) const {
     return true;
 }
 
-void MovieStage::movieGoingIn(RufflePanel *panel, const QByteArray &digest) {
+void MovieStage::movieGoingIn(StagePanel *panel, const QByteArray &digest) {
     m_goingIn.insert(panel, digest);
 }
 
-void MovieStage::movieSettled(RufflePanel *panel) {
+void MovieStage::movieSettled(StagePanel *panel) {
     if (m_goingIn.remove(panel) == 0 || !m_oneAtATime)
         return;
     // The next panel waiting for its turn.
-    const QList<QPointer<RufflePanel>> panels = m_panels;
-    for (const QPointer<RufflePanel> &p : panels)
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
         if (p && p != panel)
             p->sendMovie();
 }
 
-void MovieStage::detach(RufflePanel *panel) {
+void MovieStage::detach(StagePanel *panel) {
     const auto it = m_ids.find(panel);
     if (it == m_ids.end())
         return;
@@ -234,15 +232,15 @@ void MovieStage::pageLoaded(bool ok) {
         }
         m_ready = true;
         watchRenderWidget();
-        const QList<QPointer<RufflePanel>> panels = m_panels;
-        for (const QPointer<RufflePanel> &p : panels)
+        const QList<QPointer<StagePanel>> panels = m_panels;
+        for (const QPointer<StagePanel> &p : panels)
             if (p)
                 addSlot(p);
         updateSuspension();
     });
 }
 
-void MovieStage::addSlot(RufflePanel *panel) {
+void MovieStage::addSlot(StagePanel *panel) {
     const MovieSettings &s = panel->settings();
     const QJsonObject config{
         {QStringLiteral("play"), s.Play},
@@ -273,7 +271,7 @@ void MovieStage::titleChanged(const QString &title) {
             if (e.size() != 3)
                 continue;
             const int id = e[0].toInt();
-            for (const QPointer<RufflePanel> &p : std::as_const(m_panels))
+            for (const QPointer<StagePanel> &p : std::as_const(m_panels))
                 if (p && m_ids.value(p) == id)
                     p->pageReport(e[1].toString(), e[2].toInt());
         }
@@ -304,8 +302,8 @@ void MovieStage::renderProcessGone() {
     m_oneAtATime = true;
     m_ready = false;
     m_lastPlaces.clear();
-    const QList<QPointer<RufflePanel>> panels = m_panels;
-    for (const QPointer<RufflePanel> &p : panels)
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
         if (p)
             p->stageLost();
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
@@ -314,8 +312,8 @@ void MovieStage::renderProcessGone() {
 
 void MovieStage::fallBackAll() {
     m_ready = false;
-    const QList<QPointer<RufflePanel>> panels = m_panels;
-    for (const QPointer<RufflePanel> &p : panels)
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
         if (p)
             p->fallBack();  // each detaches; the last one ends the stage
     // The page is no longer needed; it would only cost memory.
@@ -331,7 +329,7 @@ void MovieStage::updateSuspension() {
     if (!m_page || !m_ready)
         return;
     bool seen = false, busy = false;
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels)) {
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels)) {
         if (!p)
             continue;
         seen = seen || p->isSeen();
@@ -364,14 +362,14 @@ void MovieStage::scheduleLayout() {
 }
 
 // Where a panel shows: its rectangle less the controls stacked above it.
-QRegion MovieStage::panelRegion(RufflePanel *panel) const {
+QRegion MovieStage::panelRegion(StagePanel *panel) const {
     if (panel == m_host)
         return QRegion(m_host->rect());
     QRegion region(panel->geometry());
     const QObjectList &children = m_host->children();
     for (qsizetype i = children.indexOf(panel) + 1; i < children.size(); ++i) {
         QObject *o = children.at(i);
-        if (!o->isWidgetType() || o == m_view || qobject_cast<RufflePanel *>(o))
+        if (!o->isWidgetType() || o == m_view || qobject_cast<StagePanel *>(o))
             continue;
         auto *w = static_cast<QWidget *>(o);
         if (!w->isHidden() && !w->isWindow())
@@ -386,7 +384,7 @@ void MovieStage::layoutNow() {
         return;
 
     QRegion mask;
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels))
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels))
         if (p && (p == m_host || p->isVisibleTo(m_host)))
             mask += panelRegion(p);
     // The view covers only the panels' bounding box: every frame the engine
@@ -397,7 +395,7 @@ void MovieStage::layoutNow() {
 
     QJsonArray places;
     const QObjectList &children = m_host->children();
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels)) {
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels)) {
         if (!p)
             continue;
         const bool shown = p == m_host || p->isVisibleTo(m_host);
@@ -459,11 +457,11 @@ void MovieStage::watchRenderWidget() {
         w->setMask(m_mask);
 }
 
-RufflePanel *MovieStage::panelAt(const QPoint &posInHost) const {
+StagePanel *MovieStage::panelAt(const QPoint &posInHost) const {
     // The topmost panel there, as the page stacks them.
-    RufflePanel *found = nullptr;
+    StagePanel *found = nullptr;
     int foundIndex = -1;
-    for (const QPointer<RufflePanel> &p : m_panels) {
+    for (const QPointer<StagePanel> &p : m_panels) {
         if (!p || !(p == m_host || p->isVisibleTo(m_host)))
             continue;
         if (!panelRegion(p).contains(posInHost))
@@ -508,7 +506,7 @@ bool MovieStage::eventFilter(QObject *watched, QEvent *e) {
         }
         // Right clicks on a panel with its menu on open the native menu and
         // never reach the page.
-        RufflePanel *panel = panelAt(at);
+        StagePanel *panel = panelAt(at);
         if (!panel || !panel->settings().Menu)
             return false;
         if (e->type() == QEvent::MouseButtonPress ||

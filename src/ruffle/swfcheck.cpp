@@ -1,4 +1,4 @@
-#include "movies/swfcheck.h"
+#include "ruffle/swfcheck.h"
 
 #include <lzma.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +9,8 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "movies/rufflefiles.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/rufflefiles.h"
+#include "ruffle/rufflepanel.h"
 
 #include <sys/stat.h>
 
