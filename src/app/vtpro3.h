@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/inventory.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -184,6 +185,8 @@ private:
     QString idMarker;
     qint16 idOffset = 0;
     QString searchUrl;
+    // The page the Speed button opens; its caption shows it.
+    inventory::SpeedMode m_speedMode = inventory::SpeedMode::Add;
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
@@ -201,6 +204,7 @@ private:
     int listIndex(const QComboBox *combo) const;
 
     void createControls();
+    QWidget *makeControl(const inventory::Control &row, QWidget *parent);
     void createMenus();
     void connectEvents();
     void setTabOrder();
@@ -221,7 +225,7 @@ private:
     // The friend queue's count as the label shows it; nothing when it is not a number.
     std::optional<double> queueCount() const;
     void setTemplatePanelVisible(bool visible);
-    void selectSpeedMode(QAction *chosen, const QString &caption);
+    void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
