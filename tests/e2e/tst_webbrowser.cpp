@@ -689,6 +689,8 @@ private slots:
                 program.kill();
                 program.waitForFinished(5000);
             }
+            if (!ended || program.exitStatus() != QProcess::NormalExit)
+                qWarning("the program %s", !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
             return ended && program.exitStatus() == QProcess::NormalExit;
         };
 
