@@ -63,7 +63,7 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
-    setObjectName(QStringLiteral("VTPro3"));
+    setObjectName(QString::fromLatin1(inventory::kFormName));
     setWindowTitle(layout::caption(false));
     setWindowIcon(programIcon());
 

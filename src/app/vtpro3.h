@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/inventory.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -212,6 +213,8 @@ private:
     QString idMarker;
     qint16 idOffset = 0;
     QString searchUrl;
+    // The page the Speed button opens; its caption shows it.
+    inventory::SpeedMode m_speedMode = inventory::SpeedMode::Add;
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
@@ -229,6 +232,7 @@ private:
     int listIndex(const QComboBox *combo) const;
 
     void createControls();
+    QWidget *makeControl(const inventory::Control &row, QWidget *parent);
     void createMenus();
     void connectEvents();
     void setTabOrder();
@@ -260,7 +264,7 @@ private:
     bool m_statusByPointer = false;  // the status text came from the pointer moving
     QPoint m_statusPointer{-1, -1};  // where the pointer was at the last status change
     void setTemplatePanelVisible(bool visible);
-    void selectSpeedMode(QAction *chosen, const QString &caption);
+    void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;

@@ -162,21 +162,18 @@ private slots:
     }
 
     void emptyQueueMessage_data() {
-        QTest::addColumn<QString>("mode");  // the Speed Settings item chosen, or a caption
+        QTest::addColumn<QString>("mode");  // the Speed Settings item chosen; none for the start
         QTest::addColumn<QString>("message");
         QTest::newRow("Speed Add") << "" << kAddEmpty;
         QTest::newRow("Speed Com") << "mnuSCom" << kComEmpty;
         QTest::newRow("Speed Msg") << "mnuSMsg" << kMsgEmpty;
-        QTest::newRow("other caption counts as Msg") << "speed add" << kMsgEmpty;
     }
     void emptyQueueMessage() {
         QFETCH(QString, mode);
         QFETCH(QString, message);
         startOnMembers();
-        if (mode.startsWith(u"mnu"))
+        if (!mode.isEmpty())
             trigger(mode);
-        else if (!mode.isEmpty())
-            find<QPushButton>(QStringLiteral("cmdAddOne"))->setText(mode);  // no item gives such a caption
         type(QStringLiteral("txtUrl"), QStringLiteral("typed"));
 
         click(QStringLiteral("cmdAddOne"));
