@@ -35,7 +35,10 @@ QWebEngineProfile *browserProfile() {
         p->setPersistentStoragePath(storage);
         p->setCachePath(cache);
         p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // Browser-session cookies (no expiry: the sign-in of most sites) are
+        // kept across restarts too, as a browser that continues where it left
+        // off keeps them; without this every start would sign the person out.
+        p->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
         return p;
     }();
     return profile;
