@@ -1,6 +1,7 @@
 #include "platform/webbrowser.h"
 
 #include "browser/address_rules.h"
+#include "browser/host_display.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
 
@@ -179,8 +180,10 @@ private:
     bool m_showingNotice = false;
 
 private:
+    // The asking page's host as the person should read it: a look-alike host
+    // in its xn-- form.
     static QString caption(const QUrl &origin) {
-        const QString host = origin.host();
+        const QString host = shownHost(origin.host(QUrl::FullyEncoded));
         return host.isEmpty() ? QStringLiteral("Web page") : host;
     }
     bool mayAsk() {
@@ -319,9 +322,10 @@ void WebEngineBrowser::Stop() {
 }
 
 QString WebEngineBrowser::LocationURL() const {
+    // The address goes into the address box: its host as it should be read.
     if (!m_heldAddress.isEmpty())
-        return QUrl(m_heldAddress).toString();
-    return m_view->url().toString();
+        return shownAddress(QUrl(m_heldAddress));
+    return shownAddress(m_view->url());
 }
 
 void WebEngineBrowser::setSilent(bool silent) {
