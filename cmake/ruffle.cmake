@@ -19,7 +19,7 @@ file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/*.wasm"
   "${_vt_ruffle_src}/LICENSE*"
   "${_vt_ruffle_src}/package.json")
-set(_vt_page_files "${_vt_root}/src/movies/vtmovie.html" "${_vt_root}/src/movies/vtmovie.js")
+set(_vt_page_files "${_vt_root}/src/ruffle/vtmovie.html" "${_vt_root}/src/ruffle/vtmovie.js")
 
 if(_vt_ruffle_files)
   set(VT_RUFFLE_FOUND TRUE CACHE INTERNAL "")

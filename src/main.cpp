@@ -4,7 +4,7 @@
 
 #include "app/launch.h"
 #include "app/vtpro3.h"
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {

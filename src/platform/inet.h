@@ -15,8 +15,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-#include "fetcher/wire.h"
+namespace fetcher {
+class Wire;
+}
 
 class Inet {
 public:
@@ -50,6 +53,10 @@ public:
     // (an installed layout). Empty when there is none.
     static QString helperPath();
 
+    // The running helper's process id, -1 when none is running. For tests that
+    // end the helper themselves; the program itself never calls it.
+    pid_t helperPid() const { return m_helper; }
+
     // Limits, settable for tests.
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
@@ -62,6 +69,6 @@ private:
 
     int m_socket = -1;
     pid_t m_helper = -1;
-    fetcher::Wire m_wire;
+    std::unique_ptr<fetcher::Wire> m_wire;  // reads and writes the helper's socket
     QByteArray m_caFile;
 };

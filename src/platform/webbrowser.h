@@ -4,12 +4,14 @@
 // the window holds (tests hand it a recording double); WebEngineBrowser is the
 // real one over QWebEngineView.
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include "platform/pagedialogs.h"
 
+class QLabel;
 class QWebEngineView;
-class QWebEnginePage;
+class SilentPage;
 class QWebEngineProfile;
 
 // The drag data format of a control dragged inside the window; a browser that
@@ -24,7 +26,7 @@ public:
 
     // Starts loading `address` exactly as it stands and returns at once; true
     // when a navigation started. Only an absolute http: or https: address is
-    // opened (isWebAddress in browser/address_rules.h): anything else is
+    // opened (isWebAddress in core/address_rules.h): anything else is
     // refused, nothing happens, and the result is false.
     virtual bool Navigate(const QString &address) = 0;
     // The same for text a person typed into an address box: completed first as
@@ -99,12 +101,21 @@ protected:
 private:
     void openHeldAddress();
     void renderProcessGone();
+    // A page that stopped answering while loading: its renderer is ended, and
+    // the address it was opening loads again in a fresh one, with a note.
+    void endHungPage();
+    void reopenAfterHungPage();
+    void showNote(const QString &text);
     bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
 
     QWebEngineView *m_view = nullptr;
-    QWebEnginePage *m_page = nullptr;
+    SilentPage *m_page = nullptr;
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
-    QString m_heldAddress;  // waiting for the release; empty when none
+    QString m_heldAddress;                // waiting for the release; empty when none
+    QUrl m_hungPageAddress;               // to open once the hung page's renderer has gone; empty when none
+    static constexpr int kNoteMs = 6000;  // how long a note stays
+    QLabel *m_note = nullptr;
+    QTimer *m_noteTimer = nullptr;
 };

@@ -13,8 +13,8 @@
 
 #include "demoserver.h"
 #include "e2e.h"
-#include "movies/moviefactory.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/moviefactory.h"
+#include "ruffle/rufflepanel.h"
 #include "person.h"
 
 #ifndef VT_DEMO_MOVIES_DIR
@@ -80,8 +80,7 @@ private slots:
                                      .contains(QStringLiteral("stopped working")),
                                  15000);
         QTRY_VERIFY(!page->isLoading());
-        QTest::qWait(300);
-        QCOMPARE(b->LocationURL(), testPage());
+        QTRY_COMPARE(b->LocationURL(), testPage());
         QVERIFY(intact(fx));
         QCOMPARE(fx.find<QLabel>(QStringLiteral("lblDone"))->text(), QStringLiteral("Done"));
 

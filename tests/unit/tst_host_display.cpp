@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "browser/host_display.h"
+#include "core/host_display.h"
 
 class TestHostDisplay : public QObject {
     Q_OBJECT

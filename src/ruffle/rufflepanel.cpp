@@ -1,4 +1,4 @@
-#include "movies/rufflepanel.h"
+#include "ruffle/rufflepanel.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -14,8 +14,6 @@
 #include <QStackedLayout>
 
 #include <utility>
-
-#include "movies/moviestage.h"
 
 namespace {
 
@@ -64,7 +62,7 @@ void RufflePanel::releasePlayers() {
 
 RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
                          QWidget *parent)
-    : MoviePanel(settings, parent), m_host(hostPage), m_profile(profile) {
+    : StagePanel(settings, parent), m_host(hostPage), m_profile(profile) {
     // The stage draws the movie over the panel; the panel itself is empty, as
     // it is until the player starts and while a movie loads.
     m_blank = new QWidget(this);

@@ -1,4 +1,4 @@
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 #include <QRegularExpression>
 

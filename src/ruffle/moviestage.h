@@ -13,26 +13,43 @@
 #include <QUrl>
 #include <functional>
 
+#include "platform/moviepanel.h"
+
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebEnginePage;
-class RufflePanel;
 class QVariant;
+
+// A panel that the stage plays: the stage shows its player at the panel's
+// place and tells it how the page is doing through these.
+class StagePanel : public MoviePanel {
+    Q_OBJECT
+public:
+    using MoviePanel::MoviePanel;
+
+    virtual void stageReady() = 0;                                // the panel's slot is in the page
+    virtual void stageLost() = 0;                                 // the page is being loaded again
+    virtual void pageReport(const QString &kind, int movie) = 0;  // "shown" or "failed"
+    virtual void showMenu(const QPoint &globalPos) = 0;
+    virtual bool isSeen() const = 0;  // its player should run
+    virtual bool isBusy() const = 0;  // a movie is on its way into the page
+    virtual void fallBack() = 0;      // the page is lost for good: show the address
+};
 
 class MovieStage : public QObject {
     Q_OBJECT
 public:
     // The stage of the panel's parent (the panel itself when it has none) for
     // this host page, made on first use.
-    static MovieStage *of(RufflePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile);
+    static MovieStage *of(StagePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile);
     ~MovieStage() override;
 
     // Adds the panel; it is told `stageReady` once its slot exists in the page.
-    void attach(RufflePanel *panel);
-    void detach(RufflePanel *panel);
+    void attach(StagePanel *panel);
+    void detach(StagePanel *panel);
 
     // The panel's slot in the page.
-    int slotOf(RufflePanel *panel) const { return m_ids.value(panel); }
+    int slotOf(StagePanel *panel) const { return m_ids.value(panel); }
     bool isFrozen() const;
     QWebEngineView *view() const;
     // Runs script in the page; the answer goes to `done` unless the stage or
@@ -54,23 +71,23 @@ private:
     MovieStage(QWidget *host, const QUrl &hostPage, QWebEngineProfile *profile);
     void pageLoaded(bool ok);
     void titleChanged(const QString &title);
-    void addSlot(RufflePanel *panel);
+    void addSlot(StagePanel *panel);
     void renderProcessGone();
     void fallBackAll();
     void scheduleLayout();
     void layoutNow();
-    QRegion panelRegion(RufflePanel *panel) const;
+    QRegion panelRegion(StagePanel *panel) const;
     void watchChildren();
     void watchRenderWidget();
-    RufflePanel *panelAt(const QPoint &posInHost) const;
+    StagePanel *panelAt(const QPoint &posInHost) const;
 
     QWidget *m_host = nullptr;
     QUrl m_hostPage;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     QPointer<QWidget> m_renderWidget;
-    QList<QPointer<RufflePanel>> m_panels;
-    QHash<RufflePanel *, int> m_ids;
+    QList<QPointer<StagePanel>> m_panels;
+    QHash<StagePanel *, int> m_ids;
     QList<QPointer<QWidget>> m_watched;  // the host's children, whose moves change the mask
     int m_nextId = 1;
     bool m_ready = false;

@@ -1,4 +1,4 @@
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "movies/rufflepanel.h"
+#include "ruffle/rufflepanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "browser/host_display.h"
+#include "core/host_display.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -9,14 +9,13 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/moviepanel.h"
+#include "ruffle/moviestage.h"
 
-class MovieStage;
 class QNetworkReply;
 class QWebEngineProfile;
 class QWebEngineView;
 
-class RufflePanel : public MoviePanel {
+class RufflePanel : public StagePanel {
     Q_OBJECT
 public:
     // hostPage: the file: address of the stage's host page beside Ruffle's
@@ -56,15 +55,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    friend class MovieStage;
     // What the stage tells its panels.
-    void stageReady();                                // the panel's slot is in the page
-    void stageLost();                                 // the page is being loaded again
-    void pageReport(const QString &kind, int movie);  // "shown" or "failed"
-    void showMenu(const QPoint &globalPos);
-    bool isSeen() const { return m_seen && !m_fallback; }
-    bool isBusy() const { return m_busy; }
-    void fallBack();
+    void stageReady() override;
+    void stageLost() override;
+    void pageReport(const QString &kind, int movie) override;
+    void showMenu(const QPoint &globalPos) override;
+    bool isSeen() const override { return m_seen && !m_fallback; }
+    bool isBusy() const override { return m_busy; }
+    void fallBack() override;
 
     void start();
     void fetchMovie();
