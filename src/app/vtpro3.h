@@ -268,6 +268,9 @@ private:
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
+    // The code once blanks at the ends are trimmed and letter case folded:
+    // such text is never opened as an address.
+    bool readsAsAccessCode(const QString &text) const;
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation
