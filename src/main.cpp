@@ -4,8 +4,9 @@
 
 #include "app/launch.h"
 #include "app/vtpro3.h"
-#include "ruffle/moviefactory.h"
 #include "platform/platform.h"
+#include "platform/queuejournal.h"
+#include "ruffle/moviefactory.h"
 
 int main(int argc, char *argv[]) {
     // The fetch helper loads while the rest of startup runs; startup hands it
@@ -39,6 +40,7 @@ int main(int argc, char *argv[]) {
     platform.boxes = &boxes;
     platform.keystroke = &keystroke;
     platform.programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+    platform.stateFolder = QueueJournal::defaultFolder();
 
     // Startup runs before the window is shown.
     const std::unique_ptr<VTPro3> window = openMainWindow(platform);
