@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
 
 #include "platform/queuejournal.h"
 #include "windowtest.h"
@@ -152,6 +156,33 @@ private slots:
         QCOMPARE(journals().size(), 1);
     }
 
+    // A process holding a window with three IDs queued, killed with SIGKILL:
+    // the next window offers the three back and Speed opens them in order.
+    void killedWithThreeQueued() {
+        folder = fx->dir.filePath(QStringLiteral("state"));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--queue-child"), folder});
+        QVERIFY(child.waitForStarted(10000));
+        QVERIFY(QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("queued"); }, 60000) ||
+                child.state() == QProcess::NotRunning);
+        QCOMPARE(child.state(), QProcess::Running);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(journals().size(), 1);
+
+        startJournaled();
+        QTRY_COMPARE(fx->boxes.shown.size(), 1);
+        QCOMPARE(fx->boxes.shown[0].text, question(3));
+        QCOMPARE(queued(), (QStringList{"301", "302", "303"}));
+        for (int i = 0; i < 3; ++i)
+            click(QStringLiteral("cmdAddOne"));
+        QCOMPARE(fx->main()->navigations().mid(fx->main()->navigations().size() - 3),
+                 (QStringList{kAddPrefix + "301", kAddPrefix + "302", kAddPrefix + "303"}));
+        QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("0"));
+    }
+
     // The journal of an instance that still runs (its lock held) is not touched.
     void runningInstanceLeftAlone() {
         folder = fx->dir.filePath(QStringLiteral("state"));
@@ -165,5 +196,32 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQueueJournal)
+// The child of killedWithThreeQueued: a window journaling into the folder,
+// three IDs captured, then it waits to be killed.
+static int queueChild(int argc, char **argv) {
+    QApplication app(argc, argv);
+    DemoServer server;
+    if (!server.start(120))
+        return 2;
+    server.setText(QStringLiteral("frid.txt"), QStringLiteral("friendid="));
+    WindowFixture fx(server.baseUrl());
+    fx.stateFolder = QString::fromLocal8Bit(argv[2]);
+    fx.make()->show();
+    for (const char *id : {"301", "302", "303"}) {
+        fx.main()->hover(kProfile + id);
+        fx.trigger(QStringLiteral("mnuNumbers"));
+    }
+    std::printf("queued\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+int main(int argc, char **argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--queue-child") == 0)
+        return queueChild(argc, argv);
+    QApplication app(argc, argv);
+    TestQueueJournal test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_queue_journal.moc"
