@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,7 +28,16 @@
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
-    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(vticons);
+}
+
+// The icon drawn at each size the desktop asks for, so that it stays sharp
+// on a scaled screen.
+static QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/vtpro/icons/%1/vantrel-pro.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 namespace {
@@ -54,9 +64,9 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
-    setObjectName(QStringLiteral("VTPro3"));
+    setObjectName(QString::fromLatin1(inventory::kFormName));
     setWindowTitle(layout::caption(false));
-    setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
+    setWindowIcon(programIcon());
 
     publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))

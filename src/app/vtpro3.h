@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/inventory.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -218,6 +219,8 @@ private:
     QString idMarker;
     qint16 idOffset = 0;
     QString searchUrl;
+    // The page the Speed button opens; its caption shows it.
+    inventory::SpeedMode m_speedMode = inventory::SpeedMode::Add;
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
@@ -235,6 +238,7 @@ private:
     int listIndex(const QComboBox *combo) const;
 
     void createControls();
+    QWidget *makeControl(const inventory::Control &row, QWidget *parent);
     void createMenus();
     void connectEvents();
     void setTabOrder();
@@ -266,10 +270,13 @@ private:
     bool m_statusByPointer = false;  // the status text came from the pointer moving
     QPoint m_statusPointer{-1, -1};  // where the pointer was at the last status change
     void setTemplatePanelVisible(bool visible);
-    void selectSpeedMode(QAction *chosen, const QString &caption);
+    void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
+    // The code once blanks at the ends are trimmed and letter case folded:
+    // such text is never opened as an address.
+    bool readsAsAccessCode(const QString &text) const;
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation

@@ -17,6 +17,10 @@ bool VTPro3::goAction() {
         setFormedAddress(wbBro1->LocationURL());
         return false;
     }
+    // Near the code (blanks around it, other letter case) it reveals nothing
+    // and still goes nowhere: a host name lookup would carry it off the machine.
+    if (readsAsAccessCode(txtUrl->text()))
+        return false;
     // Who wrote the box decides how its text is read. An address the program
     // formed (Home, Search, the speed and single-profile actions, the page
     // shown) must be a web address as it stands; text the person typed is
