@@ -12,6 +12,8 @@
 #include "core/version.h"
 #include "ruffle/moviefactory.h"
 #include "platform/platform.h"
+#include "platform/queuejournal.h"
+#include "ruffle/moviefactory.h"
 
 int main(int argc, char *argv[]) {
     // --help, --version and mistakes answer before the web engine or the fetch
@@ -64,6 +66,7 @@ int main(int argc, char *argv[]) {
     platform.boxes = &boxes;
     platform.keystroke = &keystroke;
     platform.programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+    platform.stateFolder = QueueJournal::defaultFolder();
 
     // Startup runs before the window is shown.
     const std::unique_ptr<VTPro3> window = openMainWindow(platform);

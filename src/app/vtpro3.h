@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "app/inventory.h"
@@ -24,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QueueJournal;
 class QTimer;
 
 namespace settingkeys {
@@ -178,7 +180,11 @@ private:
     void showQueueState();
     // Removes these rows of the queue and lowers the count by as many.
     void removeQueuedRows(QList<int> rows);
-    QPersistentModelIndex m_lastCapture;  // the ID the last F1 added, while it waits
+    QPersistentModelIndex m_lastCapture;
+    // Every change of the queue is journaled; after an abnormal end the next
+    // start offers the queue back once the window shows.
+    std::unique_ptr<QueueJournal> m_journal;
+    void offerQueueBack();  // the ID the last F1 added, while it waits
     Inet *Inet1 = nullptr;
 
     QMenu *mnuTools = nullptr;

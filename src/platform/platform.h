@@ -20,4 +20,7 @@ struct Platform {
     Keystroke *keystroke = nullptr;
     // The folder that holds the program file; names the stored settings.
     QString programFolder;
+    // Where the queue's journal is kept (QueueJournal::defaultFolder()); empty:
+    // the queue is not journaled.
+    QString stateFolder;
 };

@@ -121,6 +121,7 @@ Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Key
 
 Platform WindowFixture::platform() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
+    p.stateFolder = stateFolder;
     p.newBrowser = [this](QWidget *parent) -> WebBrowser * {
         auto *b = new RecordingBrowser(parent);
         b->setFocusPolicy(Qt::StrongFocus);

@@ -104,6 +104,7 @@ public:
     ScriptedBoxes boxes;
     CountingKeystroke keystroke;
     QString programFolder;
+    QString stateFolder;  // the queue's journal; empty: none
     QList<RecordingBrowser *> browsers;  // wbBro1, wbBro2 once a window is made
 
     // Values in the store before the window is made.
