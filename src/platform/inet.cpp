@@ -21,8 +21,10 @@ extern char **environ;
 namespace {
 
 // How long past the batch's own budget the helper may take to say that it is
-// over, before it counts as hung.
-constexpr int64_t kHelperGraceMs = 2000;
+// over, before it counts as hung. The helper keeps the budget itself; this is
+// only what its last answer may take to come through, so that a helper that
+// stopped still leaves startup within the budget and a little more.
+constexpr int64_t kHelperGraceMs = 250;
 
 std::string lengthPrefixed(const QByteArray &bytes) {
     return std::to_string(bytes.size()) + '\n' + bytes.toStdString();
@@ -86,13 +88,15 @@ bool Inet::startHelper() {
     return true;
 }
 
-void Inet::stopHelper() {
+void Inet::stopHelper(bool hung) {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
     m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
+    if (hung)
+        ::kill(m_helper, SIGKILL);  // a stopped or stuck helper would not see its input close
     // With its input closed the helper ends at once unless it is stuck in a
     // transfer; then it is ended.
     for (int i = 0; i < 100; ++i) {
@@ -113,12 +117,13 @@ bool Inet::OpenURLs(const QStringList &addresses,
                     const std::function<bool(qsizetype, const QString &)> &take) {
     if (addresses.isEmpty())
         return true;
-    if (size_t(addresses.size()) > fetcher::kMaxAddresses || size_t(m_caFile.size()) > fetcher::kMaxTextLength)
+    if (size_t(addresses.size()) > fetcher::kMaxAddresses ||
+        size_t(m_caFile.size()) > fetcher::kMaxTextLength)
         return false;
-    std::string request = "batch " + std::to_string(addresses.size()) + ' ' + std::to_string(connectTimeoutMs) +
-                          ' ' + std::to_string(totalTimeoutMs) + ' ' + std::to_string(maxRedirects) + ' ' +
-                          std::to_string(maxBody) + ' ' + std::to_string(m_caFile.size()) + '\n' +
-                          m_caFile.toStdString();
+    std::string request = "batch " + std::to_string(addresses.size()) + ' ' +
+                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(totalTimeoutMs) + ' ' +
+                          std::to_string(maxRedirects) + ' ' + std::to_string(maxBody) + ' ' +
+                          std::to_string(m_caFile.size()) + '\n' + m_caFile.toStdString();
     for (const QString &a : addresses) {
         const QByteArray utf8 = a.toUtf8();
         if (size_t(utf8.size()) > fetcher::kMaxTextLength)
@@ -162,6 +167,6 @@ bool Inet::OpenURLs(const QStringList &addresses,
     }
     // The helper broke off, hung or said something out of turn: the batch has
     // failed and the next one starts a fresh helper.
-    stopHelper();
+    stopHelper(true);
     return false;
 }

@@ -68,12 +68,12 @@ void TestPublisherFaults::faults_data() {
     QTest::newRow("empty body") << QStringList{"--text", "vttxtadd.txt="} << false << 0 << QString();
     QTest::newRow("offset 1e9") << QStringList{"--text", "nmbro2.txt=1e9"} << false << 6 << usual;
     QTest::newRow("offset -40000") << QStringList{"--text", "nmbro2.txt=-40000"} << false << 6 << usual;
-    // One after another on one connection: the first lands at 14.5 s, the
-    // budget is gone before the second can.
+    // Six connections at once: the first six land at 14.5 s, the budget is
+    // gone before the seventh, which waits for a free connection, can.
     QStringList late;
     for (const QString &path : remotePaths())
         late << "--fault" << path + QStringLiteral("=delay:14500");
-    QTest::newRow("each text at 14.5 s") << late << false << 2 << usual;
+    QTest::newRow("each text at 14.5 s") << late << false << 7 << usual;
 }
 
 void TestPublisherFaults::faults() {
