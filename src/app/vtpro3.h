@@ -187,8 +187,9 @@ private:
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
-    QString accessCodeSha256;
-    QString appName() const;  // the program's folder followed by "\RegistrySettings"
+    QString accessCodeHash;    // the access code's salted hash (core/accesscode.h)
+    QString accessCodeSha256;  // the older bare SHA-256, while no hash is stored
+    QString appName() const;   // the program's folder followed by "\RegistrySettings"
 
     // The window's outer size in twips, frame and menu bar included; a minimised
     // window reports the small size of its icon.
@@ -224,7 +225,7 @@ private:
     void selectSpeedMode(QAction *chosen, const QString &caption);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
-    bool isAccessCode(const QString &text) const;
+    bool isAccessCode(const QString &text);
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation
