@@ -28,14 +28,19 @@ struct RemoteSetting {
 // the receivers after it are left as they were. `taken` gets the texts that
 // their receivers took, in order.
 bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vector<RemoteSetting> &table,
-                         QStringList &taken) {
+                         QStringList &taken, StartupProgress *progress) {
     QStringList addresses;
     for (const RemoteSetting &setting : table)
         addresses << publisherUrl + QString::fromLatin1(setting.path);
-    return inet->OpenURLs(addresses, [&table, &taken](qsizetype i, const QString &text) {
+    const int total = int(table.size());
+    if (progress)
+        progress->fetched(0, total);
+    return inet->OpenURLs(addresses, [&](qsizetype i, const QString &text) {
         if (!table[size_t(i)].receive(text))
             return false;
         taken << text;
+        if (progress)
+            progress->fetched(int(taken.size()), total);
         return true;
     });
 }
@@ -113,13 +118,16 @@ void VTPro3::Form_Load() {
         {"/texts/VTTXTgoogle.txt", into(searchUrl)},
     };
     QStringList taken;
-    if (applyRemoteSettings(Inet1, publisherUrl, remote, taken)) {
+    if (applyRemoteSettings(Inet1, publisherUrl, remote, taken, m_platform.progress)) {
         // All seven arrived: kept as the last good settings, written with the
         // rest once the window is up (and at the latest when it closes).
         kept::save(*m_platform.store, appName(), {taken, QDateTime::currentDateTimeUtc()});
         QTimer::singleShot(0, this, [this] { m_platform.store->sync(); });
         return;
     }
+    // The box comes after the splash has gone, never under or behind it.
+    if (m_platform.progress)
+        m_platform.progress->close();
     m_platform.boxes->show(this, QStringLiteral("VTPro3"),
                            QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
                            MessageBoxes::Buttons::Ok);
