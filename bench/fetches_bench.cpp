@@ -84,8 +84,11 @@ public:
         m_store.saveSetting(m_programFolder + QStringLiteral("\\RegistrySettings"), QStringLiteral("Config"),
                             QStringLiteral("PublisherUrl"), publisher.baseUrl());
         // A fresh fetcher per run: startup happens once per program start, so
-        // its connection (and TLS handshake) is part of the figure.
+        // its connection (and TLS handshake) is part of the figure. Its helper
+        // starts before the window is made, as main() starts it, so that it
+        // has loaded by the time Form_Load hands it the batch.
         Inet inet;
+        inet.prepare();
         if (!publisher.caFile().isEmpty())
             inet.trustOnly(publisher.caFile());
         CountingBoxes boxes;

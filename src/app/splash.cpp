@@ -2,10 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QPainter>
-#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
@@ -17,31 +14,16 @@ static void initSplashResources() {
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 120;  // small: it is no main window
-constexpr int kIconSize = 48;
 constexpr int kMargin = 16;
 // The longest showNow() waits for the window system to show it.
 constexpr int kExposeWaitMs = 300;
 
+// The icon and the name, drawn once ahead of time (splash.png): drawing the
+// name here would load the fonts before the splash can show, which costs tens
+// of milliseconds. The progress line is drawn with the fonts once it shows.
 QPixmap background() {
     initSplashResources();
-    const qreal dpr = qApp->devicePixelRatio();
-    QPixmap pixmap(QSize(kWidth, kHeight) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(QColor(0xf4, 0xf4, 0xf4));
-    QPainter p(&pixmap);
-    p.setPen(QColor(0xa0, 0xa0, 0xa0));
-    p.drawRect(0, 0, kWidth - 1, kHeight - 1);
-    const QIcon icon(QStringLiteral(":/vtpro/vtpro.png"));
-    icon.paint(&p, QRect(kMargin, kMargin, kIconSize, kIconSize));
-    QFont name = p.font();
-    name.setPointSizeF(16);
-    name.setBold(true);
-    p.setFont(name);
-    p.setPen(Qt::black);
-    p.drawText(QRect(kMargin * 2 + kIconSize, kMargin, kWidth - kMargin * 3 - kIconSize, kIconSize),
-               Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Vantrel Pro"));
-    return pixmap;
+    return QPixmap(QStringLiteral(":/vtpro/splash.png"));
 }
 
 }  // namespace
@@ -53,7 +35,6 @@ StartupSplash::StartupSplash(const QString &publisherUrl)
     setAccessibleName(QStringLiteral("Vantrel Pro"));
     // A person who clicks it doesn't make it go before the window is there.
     setEnabled(false);
-    fetched(0, 7);
 }
 
 QString StartupSplash::progressText(const QString &host, int done, int total) {
@@ -69,9 +50,11 @@ void StartupSplash::fetched(int done, int total) {
 }
 
 void StartupSplash::drawContents(QPainter *painter) {
+    if (message().isEmpty())
+        return;  // the first drawing: the picture alone, no fonts needed yet
     painter->setPen(Qt::black);
-    painter->drawText(rect().adjusted(kMargin, 0, -kMargin, -kMargin / 2 - 2), Qt::AlignBottom | Qt::AlignLeft,
-                      message());
+    painter->drawText(rect().adjusted(kMargin, 0, -kMargin, -kMargin / 2 - 2),
+                      Qt::AlignBottom | Qt::AlignLeft, message());
 }
 
 void StartupSplash::showNow() {

@@ -12,7 +12,8 @@ public:
     // `publisherUrl` names the host the settings come from.
     explicit StartupSplash(const QString &publisherUrl);
 
-    // Shows it and has it drawn on the screen before returning.
+    // Shows it and has it drawn on the screen (the icon and the name) before
+    // returning, then adds the progress line "… 0 of 7".
     void showNow();
 
     void fetched(int done, int total) override;
