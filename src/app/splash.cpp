@@ -6,10 +6,9 @@
 #include <QUrl>
 #include <QWindow>
 
-// The icon is in the static library's resources, registered explicitly (the
-// window does the same; a second registration is harmless).
+// The picture is in the static library's resources, registered explicitly.
 static void initSplashResources() {
-    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(vtsplash);
 }
 
 namespace {

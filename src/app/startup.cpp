@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
+#include "platform/inet.h"
 
 namespace {
 
@@ -118,19 +119,33 @@ void VTPro3::Form_Load() {
         {"/texts/VTTXTgoogle.txt", into(searchUrl)},
     };
     QStringList taken;
-    if (applyRemoteSettings(Inet1, publisherUrl, remote, taken, m_platform.progress)) {
+    if (Inet::helperPath().isEmpty()) {
+        // Without its fetch helper the program can't fetch at all: that is a
+        // fault of the installation, not of the network, and the person is told
+        // what to mend (also on standard error, for whoever started it from a
+        // terminal or reads the session's log).
+        const QString text = QStringLiteral(
+            "Vantrel Pro is not installed completely: its fetch helper vt-fetch is missing beside the "
+            "program. Install Vantrel Pro again.  Vantrel Pro settings not available!");
+        qCritical("%s", qPrintable(text));
+        if (m_platform.progress)
+            m_platform.progress->close();
+        m_platform.boxes->show(this, QStringLiteral("Vantrel Pro: installation error"), text,
+                               MessageBoxes::Buttons::Ok);
+    } else if (applyRemoteSettings(Inet1, publisherUrl, remote, taken, m_platform.progress)) {
         // All seven arrived: kept as the last good settings, written with the
         // rest once the window is up (and at the latest when it closes).
         kept::save(*m_platform.store, appName(), {taken, QDateTime::currentDateTimeUtc()});
         QTimer::singleShot(0, this, [this] { m_platform.store->sync(); });
         return;
+    } else {
+        // The box comes after the splash has gone, never under or behind it.
+        if (m_platform.progress)
+            m_platform.progress->close();
+        m_platform.boxes->show(this, QStringLiteral("VTPro3"),
+                               QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
+                               MessageBoxes::Buttons::Ok);
     }
-    // The box comes after the splash has gone, never under or behind it.
-    if (m_platform.progress)
-        m_platform.progress->close();
-    m_platform.boxes->show(this, QStringLiteral("VTPro3"),
-                           QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
-                           MessageBoxes::Buttons::Ok);
     // What the failure left unset takes the value of the last good start, so
     // that the actions work as they did then. Without a kept set (the first
     // start ever, or a set that is partial or damaged) it stays unset.

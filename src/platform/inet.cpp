@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "fetcher/protocol.h"
+#include "fetcher/wire.h"
+#include "platform/installlayout.h"
 
 extern char **environ;
 
@@ -32,7 +34,7 @@ std::string lengthPrefixed(const QByteArray &bytes) {
 
 }  // namespace
 
-Inet::Inet() = default;
+Inet::Inet() : m_wire(std::make_unique<fetcher::Wire>()) {}
 
 Inet::~Inet() {
     stopHelper();
@@ -48,14 +50,10 @@ void Inet::trustOnly(const QString &pemFile) {
 }
 
 QString Inet::helperPath() {
-    // The program's own folder, known before QApplication exists.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(self).absolutePath();
-    for (const QString &candidate : {dir + QStringLiteral("/vt-fetch"), dir + QStringLiteral("/../vt-fetch"),
-                                     dir + QStringLiteral("/../libexec/vantrel-pro/vt-fetch")}) {
+    for (const QString &candidate : installlayout::helperCandidates(installlayout::programFolder())) {
         const QFileInfo f(candidate);
         if (f.isFile() && f.isExecutable())
-            return QDir::cleanPath(f.absoluteFilePath());
+            return f.absoluteFilePath();
     }
     return {};
 }
@@ -84,7 +82,7 @@ bool Inet::startHelper() {
     }
     m_socket = pair[0];
     m_helper = pid;
-    m_wire = fetcher::Wire(m_socket, m_socket);
+    *m_wire = fetcher::Wire(m_socket, m_socket);
     return true;
 }
 
@@ -92,7 +90,7 @@ void Inet::stopHelper(bool hung) {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
-    m_wire = fetcher::Wire();
+    *m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
     if (hung)
@@ -133,9 +131,9 @@ bool Inet::OpenURLs(const QStringList &addresses,
     if (m_helper < 0 && !startHelper())
         return false;
     // A helper that went away since the last batch is started again, once.
-    if (!m_wire.send(request)) {
+    if (!m_wire->send(request)) {
         stopHelper();
-        if (!startHelper() || !m_wire.send(request)) {
+        if (!startHelper() || !m_wire->send(request)) {
             stopHelper();
             return false;
         }
@@ -146,7 +144,7 @@ bool Inet::OpenURLs(const QStringList &addresses,
     bool refused = false;
     for (;;) {
         std::string line;
-        if (!m_wire.line(line, fetcher::kMaxLineLength, deadline))
+        if (!m_wire->line(line, fetcher::kMaxLineLength, deadline))
             break;
         if (line == "end 1" || line == "end 0")
             return line == "end 1" && !refused && taken == addresses.size();
@@ -155,14 +153,14 @@ bool Inet::OpenURLs(const QStringList &addresses,
             taken >= addresses.size())
             break;
         std::string body;
-        if (!m_wire.bytes(size_t(length), body, deadline))
+        if (!m_wire->bytes(size_t(length), body, deadline))
             break;
         const bool ok = take(taken, QString::fromUtf8(body.data(), qsizetype(body.size())));
         if (!ok)
             refused = true;
         else
             ++taken;
-        if (!m_wire.send(ok ? "take\n" : "stop\n"))
+        if (!m_wire->send(ok ? "take\n" : "stop\n"))
             break;
     }
     // The helper broke off, hung or said something out of turn: the batch has

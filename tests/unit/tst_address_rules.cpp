@@ -3,7 +3,7 @@
 // a page and its frames.
 #include <QTest>
 
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 class TestAddressRules : public QObject {
     Q_OBJECT

@@ -10,12 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <thread>
 
 #include "fakes.h"
@@ -64,23 +63,6 @@ private slots:
     void stoppedHelperFailsOneBatch();
     void helperKeepsTheBudget();
 };
-
-// The fetch helpers (vt-fetch) that are children of this process.
-static QList<pid_t> fetchHelpers() {
-    QList<pid_t> found;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (comm) state ppid ..."
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.contains("(vt-fetch)") && rest.size() > 1 && rest[1].toLongLong() == ::getpid())
-            found << pid_t(entry.toLongLong());
-    }
-    return found;
-}
 
 void TestFetchProtocols::orderAndFailureRule_data() {
     QTest::addColumn<Protocol>("protocol");
@@ -191,14 +173,16 @@ void TestFetchProtocols::connections() {
 }
 
 void TestFetchProtocols::streamsShareTheBudget() {
-    // Every text 14.5 s late: as streams they all arrive within the 15 s that
-    // the seven share (one after another, only the first would).
-    NodePublisher publisher(Protocol::Http2, {"--delay", "14500"});
+    // Every text 3 s late with a budget of 4 s: as streams they all arrive
+    // within the budget that the seven share (one after another, only the
+    // first would).
+    constexpr int kBudgetMs = 4000;
+    NodePublisher publisher(Protocol::Http2, {"--delay", "3000"});
     QVERIFY(publisher.start());
     WindowFixture fx(publisher.baseUrl());
-    const qint64 took = timedStartup(fx, publisher, 15000);
+    const qint64 took = timedStartup(fx, publisher, kBudgetMs);
 
-    QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+    QVERIFY2(took < kBudgetMs + 2000, qPrintable(QString::number(took)));
     QVERIFY(fx.boxes.shown.isEmpty());
     QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 0));
 }
@@ -215,38 +199,52 @@ void TestFetchProtocols::untrustedCertificateFails() {
     QVERIFY(publisher.requests().isEmpty());
 }
 
-// The fetch helper (this process's vt-fetch child) that dies mid-batch fails
-// that batch at once, not at the end of its budget; the next batch gets a new
-// helper and its texts.
+// The fetch helper that dies mid-batch fails that batch at once, not at the
+// end of its budget; the next batch gets a new helper and its texts.
 void TestFetchProtocols::lostHelperFailsOneBatch() {
-    NodePublisher publisher(Protocol::Http2, {"--delay", "1500"});
+    // The first two texts answer long after the budget, the next two at once.
+    constexpr int kBudgetMs = 10000;
+    const QStringList paths = remotePaths();
+    NodePublisher publisher(Protocol::Http2, {"--fault", paths[0] + QStringLiteral("=delay:60000"), "--fault",
+                                              paths[1] + QStringLiteral("=delay:60000")});
     QVERIFY(publisher.start());
     Inet inet;
+    inet.totalTimeoutMs = kBudgetMs;
     inet.trustOnly(publisher.caFile());
-    const QStringList addresses{publisher.baseUrl() + remotePaths()[0],
-                                publisher.baseUrl() + remotePaths()[1]};
+    inet.prepare();
+    const pid_t helper = inet.helperPid();
+    QVERIFY(helper > 0);
     QStringList got;
     auto take = [&got](qsizetype, const QString &text) {
         got << text;
         return true;
     };
 
-    std::thread killer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        for (const pid_t helper : fetchHelpers())
-            ::kill(helper, SIGKILL);
+    // The batch blocks this thread; the helper is ended once both of its
+    // requests have reached the publisher, so it dies holding the batch.
+    std::atomic<bool> killed = false;
+    std::thread killer([&] {
+        QDeadlineTimer deadline(kBudgetMs);
+        while (publisher.requests().size() < 2 && !deadline.hasExpired())
+            std::this_thread::yield();
+        killed = ::kill(helper, SIGKILL) == 0;
     });
     QElapsedTimer clock;
     clock.start();
-    const bool first = inet.OpenURLs(addresses, take);
+    const bool first = inet.OpenURLs({publisher.baseUrl() + paths[0], publisher.baseUrl() + paths[1]}, take);
     const qint64 took = clock.elapsed();
     killer.join();
+    QVERIFY(killed);
+    QCOMPARE(publisher.requests().size(), 2);
     QVERIFY(!first);
     QVERIFY(got.isEmpty());
-    QVERIFY2(took < 1400, qPrintable(QString::number(took)));
+    // Ended by the loss, not by the budget.
+    QVERIFY2(took < kBudgetMs, qPrintable(QString::number(took)));
 
-    QVERIFY(inet.OpenURLs(addresses, take));
+    QVERIFY(inet.OpenURLs({publisher.baseUrl() + paths[2], publisher.baseUrl() + paths[3]}, take));
     QCOMPARE(got.size(), 2);
+    QVERIFY(inet.helperPid() > 0);
+    QVERIFY(inet.helperPid() != helper);
 }
 
 // A stopped helper (SIGSTOP) never answers: the batch fails when its budget
@@ -258,9 +256,9 @@ void TestFetchProtocols::stoppedHelperFailsOneBatch() {
     Inet inet;
     inet.totalTimeoutMs = 1000;
     inet.prepare();
-    const QList<pid_t> helpers = fetchHelpers();
-    QCOMPARE(helpers.size(), 1);
-    QCOMPARE(::kill(helpers[0], SIGSTOP), 0);
+    const pid_t helper = inet.helperPid();
+    QVERIFY(helper > 0);
+    QCOMPARE(::kill(helper, SIGSTOP), 0);
 
     const QStringList addresses{publisher.baseUrl() + remotePaths()[0],
                                 publisher.baseUrl() + remotePaths()[1]};
@@ -272,7 +270,8 @@ void TestFetchProtocols::stoppedHelperFailsOneBatch() {
     QVERIFY(!inet.OpenURLs(addresses, take));
     QVERIFY(got.isEmpty());
     QVERIFY(publisher.requests().isEmpty());
-    QVERIFY(!fetchHelpers().contains(helpers[0]));
+    // Killed and reaped: no such process is left.
+    QVERIFY(::kill(helper, 0) != 0);
 
     QVERIFY(inet.OpenURLs(addresses, take));
     QCOMPARE(got.size(), 2);

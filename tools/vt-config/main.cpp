@@ -6,6 +6,7 @@
 //   vt-config [--program-folder DIR] set SECTION KEY VALUE
 //   vt-config [--program-folder DIR] set-access-code      (the code on standard input)
 //   vt-config [--program-folder DIR] kept                 (the last good settings from the publisher)
+//   vt-config --help | --version
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "app/keptsettings.h"
 #include "core/accesscode.h"
 #include "core/settingkeys.h"
+#include "core/version.h"
 #include "platform/settingsstore.h"
 
 int main(int argc, char *argv[]) {
@@ -25,16 +27,30 @@ int main(int argc, char *argv[]) {
         args = args.mid(2);
     }
     QTextStream out(stdout), err(stderr);
+    const char *usage =
+        "usage: vt-config [--program-folder DIR] get SECTION KEY\n"
+        "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n"
+        "       vt-config [--program-folder DIR] set-access-code   (reads the code from standard input)\n"
+        "       vt-config [--program-folder DIR] kept\n"
+        "       vt-config --help | --version\n";
+    if (args.size() == 1 && (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h"))) {
+        out << usage
+            << "\nReads and writes Vantrel Pro's settings for the program in DIR (by default\n"
+               "this tool's own folder). The keys:\n";
+        for (const settingkeys::Key *k : settingkeys::kAll)
+            out << "  " << k->section << " " << k->name << "\n";
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == QStringLiteral("--version")) {
+        out << "vt-config (Vantrel Pro) " VT_VERSION "\n";
+        return 0;
+    }
     const bool get = args.size() == 3 && args[0] == QStringLiteral("get");
     const bool set = args.size() == 4 && args[0] == QStringLiteral("set");
     const bool setCode = args.size() == 1 && args[0] == QStringLiteral("set-access-code");
     const bool showKept = args.size() == 1 && args[0] == QStringLiteral("kept");
     if (!get && !set && !setCode && !showKept) {
-        err << "usage: vt-config [--program-folder DIR] get SECTION KEY\n"
-               "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n"
-               "       vt-config [--program-folder DIR] set-access-code   (reads the code from standard "
-               "input)\n"
-               "       vt-config [--program-folder DIR] kept\n";
+        err << usage;
         return 2;
     }
     const QString appName = settingkeys::appNameFor(QDir::toNativeSeparators(folder));
