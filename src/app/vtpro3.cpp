@@ -71,7 +71,12 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 = configSetting(settingkeys::AccessCodeSha256).toLower();
+    // The access code's hash; the older bare SHA-256 only where no hash is stored.
+    accessCodeHash = storedSetting(settingkeys::AccessCodeHash);
+    if (accessCodeHash.isEmpty())
+        accessCodeSha256 = storedSetting(settingkeys::AccessCodeSha256);
+    if (accessCodeHash.isEmpty() && accessCodeSha256.isEmpty())
+        accessCodeHash = settingkeys::AccessCodeHash.fallback;
 
     // Every control uses the window's dialog font (lblText sets its own). The
     // controls keep their designed rectangles, so the font is one whose captions
