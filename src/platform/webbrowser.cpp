@@ -3,6 +3,8 @@
 #include "browser/address_rules.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
+#include "platform/downloads.h"
+#include "platform/pagequestions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,8 +19,10 @@
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -36,8 +40,25 @@ QString unloadQuestion() {
         "Are you sure you want to leave this page? Changes that you made may not be saved.");
 }
 
-// Boxes one page load may put up before the rest are answered unseen.
-constexpr int kBoxesPerLoad = 3;
+// Watches the page's own main-frame requests for the method each address was
+// asked with, so that the browser knows a page that a form's POST produced.
+class FormPostWatch : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            m_posted.insert(info.requestUrl(), info.requestMethod() == "POST");
+    }
+    // Whether `url` was last asked for with a POST; forgets the rest.
+    bool takePosted(const QUrl &url) {
+        const bool posted = m_posted.value(url, false);
+        m_posted.clear();
+        return posted;
+    }
+
+private:
+    QHash<QUrl, bool> m_posted;
+};
 
 // Stands in for a window that a page asked for. It never loads anything and
 // is never shown: the first web address asked for in it opens in the page
@@ -83,36 +104,66 @@ class SilentPage : public QWebEnginePage {
 public:
     SilentPage(QWebEngineProfile *profile, QWidget *view, PageDialogs *dialogs)
         : QWebEnginePage(profile, view), m_view(view), m_dialogs(dialogs) {
+        m_questionClock.start();
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
             // A page that reloads or moves on by itself keeps its count, so an
             // alert on every load can't hold the window either.
-            if (m_personActed || m_programAsked)
-                m_boxes = 0;
+            m_questions.loadStarted(m_personActed || m_programAsked);
             m_personActed = m_programAsked = false;
         });
+        setUrlRequestInterceptor(&m_formPosts);
+        connect(this, &QWebEnginePage::loadFinished, this,
+                [this] { m_formResult = m_formPosts.takePosted(url()); });
+        // Geolocation, notifications, camera, microphone, screen sharing and
+        // the rest are refused at once: the page's promise or callback gets
+        // its answer, and nothing is asked.
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl &origin, Feature feature) {
+                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
         // The person is never asked to accept a bad certificate.
         connect(this, &QWebEnginePage::certificateError, this,
                 [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     }
     bool silent = false;
     // The person pressed a key or a mouse button in the page.
-    void personActed() { m_personActed = true; }
+    void personActed() {
+        m_personActed = true;
+        m_questions.personActed();
+    }
     // The program asked for a navigation, a history step or a reload.
-    void programAsked() { m_programAsked = true; }
+    void programAsked() {
+        m_programAsked = true;
+        m_questions.personActed();
+    }
+    // The page shown is what a form's POST produced.
+    bool formResult() const { return m_formResult; }
+    // Whether the page may be loaded again. A page that a form's POST
+    // produced would send the form again: the person is asked first, with
+    // or without silence, and No leaves the page as it is.
+    bool mayReload() {
+        if (!m_formResult)
+            return true;
+        return m_dialogs->resend(m_view, caption(url()));
+    }
 
 protected:
     void javaScriptAlert(const QUrl &origin, const QString &msg) override {
-        if (mayAsk())
-            m_dialogs->alert(m_view, caption(origin), msg);
+        putQuestion([&](bool *stop) {
+            m_dialogs->alert(m_view, caption(origin), msg, stop);
+            return true;
+        });
     }
     bool javaScriptConfirm(const QUrl &origin, const QString &msg) override {
         if (msg == unloadQuestion())
             return silent || m_dialogs->confirm(m_view, caption(origin), msg);
-        return mayAsk() && m_dialogs->confirm(m_view, caption(origin), msg);
+        return putQuestion(
+            [&](bool *stop) { return m_dialogs->confirm(m_view, caption(origin), msg, stop); });
     }
     bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &def,
                           QString *result) override {
-        return mayAsk() && m_dialogs->prompt(m_view, caption(origin), msg, def, result);
+        return putQuestion(
+            [&](bool *stop) { return m_dialogs->prompt(m_view, caption(origin), msg, def, result, stop); });
     }
     // A link or script that asks for a new window opens in this one. One
     // stand-in page takes every such window (each new one replaces the last),
@@ -183,16 +234,26 @@ private:
         const QString host = origin.host();
         return host.isEmpty() ? QStringLiteral("Web page") : host;
     }
-    bool mayAsk() {
-        if (m_boxes >= kBoxesPerLoad)
+    // Puts one of the page's own boxes through `show(stopAsking)` when the
+    // page may ask now (PageQuestions); false when it is answered unseen.
+    template <class Show>
+    bool putQuestion(Show show) {
+        const PageQuestions::Verdict verdict = m_questions.ask(m_questionClock.elapsed());
+        if (verdict == PageQuestions::Verdict::Unseen)
             return false;
-        ++m_boxes;
-        return true;
+        bool stop = false;
+        const bool answer = show(verdict == PageQuestions::Verdict::ShowWithStop ? &stop : nullptr);
+        if (stop)
+            m_questions.stopAsking();
+        return answer;
     }
 
     QWidget *m_view;
     PageDialogs *m_dialogs;
-    int m_boxes = 0;
+    PageQuestions m_questions;
+    QElapsedTimer m_questionClock;
+    FormPostWatch m_formPosts;
+    bool m_formResult = false;
     bool m_personActed = false;
     bool m_programAsked = false;
 };
@@ -233,6 +294,19 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
+    // In-page steps (#fragment, pushState, replaceState) load nothing; they
+    // are reported as a finished load, so the address box follows the page.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!m_page->isLoading())
+            emit DownloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::typedLoadEnded);
+    // Downloads of this browser's page are kept in the download folder.
+    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *download) {
+                if (download->page() == m_page)
+                    keepDownload(download, this);
+            });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
@@ -255,6 +329,7 @@ void WebEngineBrowser::releaseHiddenLoads() {
 }
 
 bool WebEngineBrowser::Navigate(const QString &address) {
+    m_httpFallback.clear();
     if (!isWebAddress(address))
         return false;
     static_cast<SilentPage *>(m_page)->programAsked();
@@ -296,11 +371,45 @@ bool WebEngineBrowser::goToOffset(int offset) {
     if (to < 0 || to >= h->count())
         return false;
     static_cast<SilentPage *>(m_page)->programAsked();
+    m_httpFallback.clear();
     h->goToItem(h->itemAt(to));
     return true;
 }
 
+bool WebEngineBrowser::NavigateTyped(const QString &typed) {
+    const QString address = completeTypedAddress(typed);
+    if (!Navigate(address))
+        return false;
+    // A host given without a scheme that was tried over https gets one more
+    // try over http when nothing answers https there.
+    if (!hasTypedScheme(typed) && address.startsWith(QLatin1String("https://"))) {
+        m_httpFallback = QUrl(address);
+        m_httpFallback.setScheme(QStringLiteral("http"));
+    }
+    return true;
+}
+
+void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
+    if (!m_httpFallback.isValid() || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    QUrl tried = m_httpFallback;
+    tried.setScheme(QStringLiteral("https"));
+    if (info.url() != tried)
+        return;
+    const QUrl fallback = std::exchange(m_httpFallback, {});
+    // Only a connection refused or reset: a certificate error stays refused,
+    // and any other failure is the page's own answer.
+    constexpr int kConnectionReset = -101, kConnectionRefused = -102;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+        info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
+        (info.errorCode() == kConnectionReset || info.errorCode() == kConnectionRefused))
+        m_view->setUrl(fallback);
+}
+
 void WebEngineBrowser::Refresh() {
+    m_httpFallback.clear();
+    if (!static_cast<SilentPage *>(m_page)->mayReload())
+        return;
     static_cast<SilentPage *>(m_page)->programAsked();
     if (!m_heldAddress.isEmpty()) {
         openHeldAddress();
@@ -315,6 +424,7 @@ void WebEngineBrowser::Refresh() {
 
 void WebEngineBrowser::Stop() {
     m_heldAddress.clear();
+    m_httpFallback.clear();
     m_view->stop();
 }
 
@@ -343,7 +453,9 @@ void WebEngineBrowser::renderProcessGone() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool again = m_lastCrashMs && now - m_lastCrashMs < 5000;
     m_lastCrashMs = now;
-    if (again)
+    // A page that a form's POST produced is not loaded again unasked: that
+    // would send the form a second time.
+    if (again || static_cast<SilentPage *>(m_page)->formResult())
         static_cast<SilentPage *>(m_page)->showNotice(
             QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"), m_view->url());
     else
