@@ -19,7 +19,7 @@
 #include "app/vtpro3.h"
 #include "benchlib.h"
 #include "e2e.h"
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 #include "site.h"
 
 using namespace bench;

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "movies/moviefactory.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/moviefactory.h"
+#include "ruffle/rufflepanel.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 # Shared by scripts/run, scripts/test and bench/run; source it, don't run it.
-#   vt_build DIR TYPE [TARGET...]   configure (when needed) and build into DIR
+#   vt_build DIR TYPE [TARGET...]   configure (when needed, with VT_CMAKE_ARGS)
+#                                   and build into DIR: the targets, or all
 #   vt_build_sanitized DIR [TARGET...]
 #                                   the same with ASan and UBSan (-DVT_SANITIZE=ON)
 #   vt_build_fuzz DIR [TARGET...]   the libFuzzer targets, with clang (-DVT_FUZZ=ON)
@@ -11,8 +12,20 @@ vt_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 vt_build() {
   local dir=$1 type=$2
   shift 2
+  local configure=""
   if [ ! -f "$dir/build.ninja" ] ||
      [ "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$dir/CMakeCache.txt" 2>/dev/null)" != "$type" ]; then
+    configure=1
+  fi
+  # A folder configured before without one of the options (-DNAME=VALUE) is
+  # configured again with it.
+  local arg name
+  for arg in "${VT_CMAKE_ARGS[@]}"; do
+    [[ $arg == -D*=* ]] || continue
+    name=${arg#-D}
+    grep -q "^${name%%=*}:[A-Z]*=${name#*=}\$" "$dir/CMakeCache.txt" 2>/dev/null || configure=1
+  done
+  if [ -n "$configure" ]; then
     cmake -S "$vt_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${VT_CMAKE_ARGS[@]}" >/dev/null
   fi
   local targets=()

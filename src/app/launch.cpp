@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/vtpro3.h"
-#include "movies/moviefactory.h"
+#include "ruffle/moviefactory.h"
 #include "platform/webbrowser.h"
 
 namespace {
@@ -15,7 +15,11 @@ namespace {
 // Calls `release` once: when `mainBrowser` has finished its first page, after
 // `delayMs`, or when the browser goes, whichever comes first. Whichever comes
 // first takes the others away with the timer, so nothing held after that is
-// released by them.
+// released by them. When the browser goes, its window is being torn down with
+// its movie panels and browsers still in it: the release waits for the next
+// turn of the event loop, when they are gone, so that it starts nothing inside
+// a window half destroyed (closing the window within the first half second
+// crashed the program).
 void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::function<void()> &release) {
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
@@ -30,7 +34,8 @@ void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::func
     QObject::connect(timer, &QTimer::timeout, timer, once);
     if (mainBrowser) {
         QObject::connect(mainBrowser, &WebBrowser::DownloadComplete, timer, once);
-        QObject::connect(mainBrowser, &QObject::destroyed, timer, once);
+        QObject::connect(mainBrowser, &QObject::destroyed, timer,
+                         [timer, once] { QTimer::singleShot(0, timer, once); });
     }
     timer->start(delayMs);
 }

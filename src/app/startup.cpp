@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
+#include "platform/inet.h"
 
 namespace {
 
@@ -103,7 +104,18 @@ void VTPro3::Form_Load() {
          }},
         {"/texts/VTTXTgoogle.txt", into(searchUrl)},
     };
-    if (!applyRemoteSettings(Inet1, publisherUrl, remote))
+    if (Inet::helperPath().isEmpty()) {
+        // Without its fetch helper the program can't fetch at all: that is a
+        // fault of the installation, not of the network, and the person is told
+        // what to mend (also on standard error, for whoever started it from a
+        // terminal or reads the session's log).
+        const QString text = QStringLiteral(
+            "Vantrel Pro is not installed completely: its fetch helper vt-fetch is missing beside the "
+            "program. Install Vantrel Pro again.  Vantrel Pro settings not available!");
+        qCritical("%s", qPrintable(text));
+        m_platform.boxes->show(this, QStringLiteral("Vantrel Pro: installation error"), text,
+                               MessageBoxes::Buttons::Ok);
+    } else if (!applyRemoteSettings(Inet1, publisherUrl, remote))
         m_platform.boxes->show(
             this, QStringLiteral("VTPro3"),
             QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),

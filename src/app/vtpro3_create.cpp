@@ -278,6 +278,20 @@ void VTPro3::createControls() {
     Timer2->setInterval(30000);
     Inet1 = m_platform.inet;
 
+    lblNote = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setAttribute(Qt::WA_ShowWithoutActivating);
+    lblNote->setFocusPolicy(Qt::NoFocus);
+    lblNote->setForegroundRole(QPalette::ToolTipText);
+    lblNote->setBackgroundRole(QPalette::ToolTipBase);
+    lblNote->setAutoFillBackground(true);
+    lblNote->setFrameShape(QFrame::Box);
+    lblNote->setMargin(3);
+    lblNote->hide();
+    m_noteTimer = new QTimer(this);
+    m_noteTimer->setSingleShot(true);
+    connect(m_noteTimer, &QTimer::timeout, lblNote, &QWidget::hide);
+
     // The eight buttons that can be dragged, each with its MouseDown handler.
     m_draggable = {{cmdOne, &VTPro3::cmdOne_MouseDown},         {cmdTwo, &VTPro3::cmdTwo_MouseDown},
                    {cmdThree, &VTPro3::cmdThree_MouseDown},     {cmdFour, &VTPro3::cmdFour_MouseDown},
@@ -330,6 +344,9 @@ void VTPro3::createMenus() {
     mnuMessage = item(mnuTools, "mnuMessage", QStringLiteral("Send Message"), Qt::Key_F4);
     mnuVTTool = checkable(item(mnuTools, "mnuVTTool", QStringLiteral("Vantrel Tool"), Qt::Key_F8), false);
     mnuNumbers = item(mnuTools, "mnuNumbers", QStringLiteral("Speed Adder"), Qt::Key_F1);
+    mnuTakeBack =
+        item(mnuTools, "mnuTakeBack", QStringLiteral("Take Back Last Capture"), Qt::SHIFT | Qt::Key_F1);
+    mnuQueue = item(mnuTools, "mnuQueue", QStringLiteral("Queue\u2026"));
     mnuCC = checkable(item(mnuTools, "mnuCC", QStringLiteral("Candy Cane")), true);
 
     mnuSS = bar->addMenu(QStringLiteral("Speed Settings"));

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/vtpro3.h"
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 void VTPro3::cmdGo_Click() {
     goAction();
@@ -52,7 +52,7 @@ void VTPro3::refuseTypedAddress(QLineEdit *box) {
         for (QLineEdit *b : {txtUrl, txtURL2})
             connect(b, &QLineEdit::textEdited, m_addressNote, &QWidget::hide);
     }
-    m_addressNote->setText(typedAddressProblem(box->text()));
+    m_addressNote->setText(whyNotWebAddress(completeTypedAddress(box->text())));
     m_addressNote->adjustSize();
     m_addressNote->move(box->mapTo(this, QPoint(0, box->height() + 1)));
     m_addressNote->show();
@@ -65,15 +65,26 @@ void VTPro3::setFormedAddress(const QString &address) {
     m_txtUrlTyped = false;
 }
 
-bool VTPro3::goToFormedAddress(const QString &address) {
+bool VTPro3::goToFormedAddress(const QString &address, const QString &refusedNote) {
     const QString before = txtUrl->text();
     const bool typed = m_txtUrlTyped;
     setFormedAddress(address);
     if (goAction())
         return true;
-    // Nothing opened: the address box shows what it showed before.
+    // Nothing opened: the address box shows what it showed before, and the
+    // person is told which address was refused and why (the access code is
+    // never an address and says nothing).
     txtUrl->setText(before);
     m_txtUrlTyped = typed;
+    if (!isAccessCode(address)) {
+        QString text = QStringLiteral(
+                           "This address was not opened:\n\n%1\n\n%2 Only http: and https: web "
+                           "addresses are opened.")
+                           .arg(visibleAddress(address), whyNotWebAddress(address));
+        if (!refusedNote.isEmpty())
+            text += QStringLiteral("\n\n") + refusedNote;
+        m_platform.boxes->show(this, QStringLiteral("VTPro3"), text, MessageBoxes::Buttons::Ok);
+    }
     return false;
 }
 

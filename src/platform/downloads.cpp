@@ -1,6 +1,6 @@
 #include "platform/downloads.h"
 
-#include "browser/download_rules.h"
+#include "core/download_rules.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "fetcher/protocol.h"
+#include "fetcher/wire.h"
+#include "platform/installlayout.h"
 
 extern char **environ;
 
@@ -30,7 +32,7 @@ std::string lengthPrefixed(const QByteArray &bytes) {
 
 }  // namespace
 
-Inet::Inet() = default;
+Inet::Inet() : m_wire(std::make_unique<fetcher::Wire>()) {}
 
 Inet::~Inet() {
     stopHelper();
@@ -46,14 +48,10 @@ void Inet::trustOnly(const QString &pemFile) {
 }
 
 QString Inet::helperPath() {
-    // The program's own folder, known before QApplication exists.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(self).absolutePath();
-    for (const QString &candidate : {dir + QStringLiteral("/vt-fetch"), dir + QStringLiteral("/../vt-fetch"),
-                                     dir + QStringLiteral("/../libexec/vantrel-pro/vt-fetch")}) {
+    for (const QString &candidate : installlayout::helperCandidates(installlayout::programFolder())) {
         const QFileInfo f(candidate);
         if (f.isFile() && f.isExecutable())
-            return QDir::cleanPath(f.absoluteFilePath());
+            return f.absoluteFilePath();
     }
     return {};
 }
@@ -82,7 +80,7 @@ bool Inet::startHelper() {
     }
     m_socket = pair[0];
     m_helper = pid;
-    m_wire = fetcher::Wire(m_socket, m_socket);
+    *m_wire = fetcher::Wire(m_socket, m_socket);
     return true;
 }
 
@@ -90,7 +88,7 @@ void Inet::stopHelper() {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
-    m_wire = fetcher::Wire();
+    *m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
     // With its input closed the helper ends at once unless it is stuck in a
@@ -113,12 +111,13 @@ bool Inet::OpenURLs(const QStringList &addresses,
                     const std::function<bool(qsizetype, const QString &)> &take) {
     if (addresses.isEmpty())
         return true;
-    if (size_t(addresses.size()) > fetcher::kMaxAddresses || size_t(m_caFile.size()) > fetcher::kMaxTextLength)
+    if (size_t(addresses.size()) > fetcher::kMaxAddresses ||
+        size_t(m_caFile.size()) > fetcher::kMaxTextLength)
         return false;
-    std::string request = "batch " + std::to_string(addresses.size()) + ' ' + std::to_string(connectTimeoutMs) +
-                          ' ' + std::to_string(totalTimeoutMs) + ' ' + std::to_string(maxRedirects) + ' ' +
-                          std::to_string(maxBody) + ' ' + std::to_string(m_caFile.size()) + '\n' +
-                          m_caFile.toStdString();
+    std::string request = "batch " + std::to_string(addresses.size()) + ' ' +
+                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(totalTimeoutMs) + ' ' +
+                          std::to_string(maxRedirects) + ' ' + std::to_string(maxBody) + ' ' +
+                          std::to_string(m_caFile.size()) + '\n' + m_caFile.toStdString();
     for (const QString &a : addresses) {
         const QByteArray utf8 = a.toUtf8();
         if (size_t(utf8.size()) > fetcher::kMaxTextLength)
@@ -128,9 +127,9 @@ bool Inet::OpenURLs(const QStringList &addresses,
     if (m_helper < 0 && !startHelper())
         return false;
     // A helper that went away since the last batch is started again, once.
-    if (!m_wire.send(request)) {
+    if (!m_wire->send(request)) {
         stopHelper();
-        if (!startHelper() || !m_wire.send(request)) {
+        if (!startHelper() || !m_wire->send(request)) {
             stopHelper();
             return false;
         }
@@ -141,7 +140,7 @@ bool Inet::OpenURLs(const QStringList &addresses,
     bool refused = false;
     for (;;) {
         std::string line;
-        if (!m_wire.line(line, fetcher::kMaxLineLength, deadline))
+        if (!m_wire->line(line, fetcher::kMaxLineLength, deadline))
             break;
         if (line == "end 1" || line == "end 0")
             return line == "end 1" && !refused && taken == addresses.size();
@@ -150,14 +149,14 @@ bool Inet::OpenURLs(const QStringList &addresses,
             taken >= addresses.size())
             break;
         std::string body;
-        if (!m_wire.bytes(size_t(length), body, deadline))
+        if (!m_wire->bytes(size_t(length), body, deadline))
             break;
         const bool ok = take(taken, QString::fromUtf8(body.data(), qsizetype(body.size())));
         if (!ok)
             refused = true;
         else
             ++taken;
-        if (!m_wire.send(ok ? "take\n" : "stop\n"))
+        if (!m_wire->send(ok ? "take\n" : "stop\n"))
             break;
     }
     // The helper broke off, hung or said something out of turn: the batch has

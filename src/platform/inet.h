@@ -15,8 +15,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-#include "fetcher/wire.h"
+namespace fetcher {
+class Wire;
+}
 
 class Inet {
 public:
@@ -45,10 +48,14 @@ public:
     // certificate made on the spot; the program itself never calls it.
     void trustOnly(const QString &pemFile);
 
-    // The helper the program uses: vt-fetch beside the program, one level up
-    // (the build tree, for tests and benchmarks) or in ../libexec/vantrel-pro
-    // (an installed layout). Empty when there is none.
+    // The helper the program uses: in libexec/vantrel-pro of the program's
+    // prefix, or beside the program or one level up in the build tree (tests
+    // and benchmarks). Empty when there is none.
     static QString helperPath();
+
+    // The running helper's process id, -1 when none is running. For tests that
+    // end the helper themselves; the program itself never calls it.
+    pid_t helperPid() const { return m_helper; }
 
     // Limits, settable for tests.
     long connectTimeoutMs = 5000;
@@ -62,6 +69,6 @@ private:
 
     int m_socket = -1;
     pid_t m_helper = -1;
-    fetcher::Wire m_wire;
+    std::unique_ptr<fetcher::Wire> m_wire;  // reads and writes the helper's socket
     QByteArray m_caFile;
 };

@@ -1,28 +1,25 @@
 #include "platform/webbrowser.h"
 
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
 #include "platform/downloads.h"
-#include "platform/pagequestions.h"
+#include "platform/silentpage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
 #include <QShowEvent>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -32,231 +29,6 @@ bool WebBrowser::NavigateTyped(const QString &typed) {
 }
 
 namespace {
-
-// The engine asks "leave this page?" through javaScriptConfirm with this text.
-QString unloadQuestion() {
-    return QCoreApplication::translate(
-        "QWebEnginePage",
-        "Are you sure you want to leave this page? Changes that you made may not be saved.");
-}
-
-// Watches the page's own main-frame requests for the method each address was
-// asked with, so that the browser knows a page that a form's POST produced.
-class FormPostWatch : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            m_posted.insert(info.requestUrl(), info.requestMethod() == "POST");
-    }
-    // Whether `url` was last asked for with a POST; forgets the rest.
-    bool takePosted(const QUrl &url) {
-        const bool posted = m_posted.value(url, false);
-        m_posted.clear();
-        return posted;
-    }
-
-private:
-    QHash<QUrl, bool> m_posted;
-};
-
-// Stands in for a window that a page asked for. It never loads anything and
-// is never shown: the first web address asked for in it opens in the page
-// that asked for the window, and the stand-in is gone.
-class WindowProbe : public QWebEnginePage {
-public:
-    WindowProbe(QWebEngineProfile *profile, QWebEnginePage *opener)
-        : QWebEnginePage(profile, opener), m_opener(opener) {}
-    // Its address is on its way to the opener and it is about to go.
-    bool handedOver() const { return m_handedOver; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
-        if (isMainFrame && isWebUrl(url) && !m_handedOver) {
-            m_handedOver = true;
-            if (m_opener) {
-                QWebEnginePage *opener = m_opener;
-                QMetaObject::invokeMethod(
-                    opener, [opener, url] { opener->setUrl(url); }, Qt::QueuedConnection);
-            }
-            deleteLater();
-        }
-        return false;
-    }
-    // Nobody can see this page, so it asks nothing.
-    void javaScriptAlert(const QUrl &, const QString &) override {}
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
-        return false;
-    }
-    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
-        return {};
-    }
-
-private:
-    QPointer<QWebEnginePage> m_opener;
-    bool m_handedOver = false;
-};
-
-// A page whose own questions go to the person, at most a few per load, and
-// that can be told to answer the engine's own questions itself.
-class SilentPage : public QWebEnginePage {
-public:
-    SilentPage(QWebEngineProfile *profile, QWidget *view, PageDialogs *dialogs)
-        : QWebEnginePage(profile, view), m_view(view), m_dialogs(dialogs) {
-        m_questionClock.start();
-        connect(this, &QWebEnginePage::loadStarted, this, [this] {
-            // A page that reloads or moves on by itself keeps its count, so an
-            // alert on every load can't hold the window either.
-            m_questions.loadStarted(m_personActed || m_programAsked);
-            m_personActed = m_programAsked = false;
-        });
-        setUrlRequestInterceptor(&m_formPosts);
-        connect(this, &QWebEnginePage::loadFinished, this,
-                [this] { m_formResult = m_formPosts.takePosted(url()); });
-        // Geolocation, notifications, camera, microphone, screen sharing and
-        // the rest are refused at once: the page's promise or callback gets
-        // its answer, and nothing is asked.
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl &origin, Feature feature) {
-                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
-                });
-        // The person is never asked to accept a bad certificate.
-        connect(this, &QWebEnginePage::certificateError, this,
-                [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-    }
-    bool silent = false;
-    // The person pressed a key or a mouse button in the page.
-    void personActed() {
-        m_personActed = true;
-        m_questions.personActed();
-    }
-    // The program asked for a navigation, a history step or a reload.
-    void programAsked() {
-        m_programAsked = true;
-        m_questions.personActed();
-    }
-    // The page shown is what a form's POST produced.
-    bool formResult() const { return m_formResult; }
-    // Whether the page may be loaded again. A page that a form's POST
-    // produced would send the form again: the person is asked first, with
-    // or without silence, and No leaves the page as it is.
-    bool mayReload() {
-        if (!m_formResult)
-            return true;
-        return m_dialogs->resend(m_view, caption(url()));
-    }
-
-protected:
-    void javaScriptAlert(const QUrl &origin, const QString &msg) override {
-        putQuestion([&](bool *stop) {
-            m_dialogs->alert(m_view, caption(origin), msg, stop);
-            return true;
-        });
-    }
-    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override {
-        if (msg == unloadQuestion())
-            return silent || m_dialogs->confirm(m_view, caption(origin), msg);
-        return putQuestion(
-            [&](bool *stop) { return m_dialogs->confirm(m_view, caption(origin), msg, stop); });
-    }
-    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &def,
-                          QString *result) override {
-        return putQuestion(
-            [&](bool *stop) { return m_dialogs->prompt(m_view, caption(origin), msg, def, result, stop); });
-    }
-    // A link or script that asks for a new window opens in this one. One
-    // stand-in page takes every such window (each new one replaces the last),
-    // so no hidden pages pile up, and a page gets only a few per second: a
-    // page that asks in a loop has the rest refused.
-    QWebEnginePage *createWindow(WebWindowType) override {
-        if (!windowAllowed())
-            return nullptr;
-        if (!m_windowProbe || m_windowProbe->handedOver())
-            m_windowProbe = new WindowProbe(profile(), this);
-        // A window that never names a web address is dropped after a while.
-        if (!m_probeTimer) {
-            m_probeTimer = new QTimer(this);
-            m_probeTimer->setSingleShot(true);
-            connect(m_probeTimer, &QTimer::timeout, this, [this] { delete m_windowProbe; });
-        }
-        m_probeTimer->start(kIdleWindowMs);
-        return m_windowProbe;
-    }
-    // The page shows web pages only (and its own notice after a crash); the
-    // engine's error pages come without a request. Frames inside a web page
-    // may also hold blank and inline documents.
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
-        if (!isMainFrame)
-            return mayOpenInFrame(url, false);
-        const bool ownNotice = m_noticeDue && url.scheme() == QLatin1String("data");
-        m_noticeDue = false;
-        const bool accepted = ownNotice || mayOpenInFrame(url, true);
-        if (accepted)
-            m_showingNotice = ownNotice;
-        return accepted;
-    }
-
-public:
-    // Shows a notice of the program's own in place of a page; the browser
-    // reports `shownAs` as its address.
-    void showNotice(const QString &html, const QUrl &shownAs) {
-        m_noticeDue = true;
-        setHtml(html, shownAs);
-    }
-    bool showingNotice() const { return m_showingNotice; }
-
-private:
-    static constexpr int kWindowsPerSecond = 3;
-    static constexpr int kIdleWindowMs = 5000;
-
-    bool windowAllowed() {
-        if (!m_windowClock.isValid())
-            m_windowClock.start();
-        const qint64 now = m_windowClock.elapsed();
-        while (!m_windowTimes.isEmpty() && now - m_windowTimes.first() >= 1000)
-            m_windowTimes.removeFirst();
-        if (m_windowTimes.size() >= kWindowsPerSecond)
-            return false;
-        m_windowTimes.append(now);
-        return true;
-    }
-
-    QPointer<WindowProbe> m_windowProbe;
-    QTimer *m_probeTimer = nullptr;
-    QElapsedTimer m_windowClock;
-    QList<qint64> m_windowTimes;  // when the windows of the last second were allowed
-    bool m_noticeDue = false;
-    bool m_showingNotice = false;
-
-private:
-    static QString caption(const QUrl &origin) {
-        const QString host = origin.host();
-        return host.isEmpty() ? QStringLiteral("Web page") : host;
-    }
-    // Puts one of the page's own boxes through `show(stopAsking)` when the
-    // page may ask now (PageQuestions); false when it is answered unseen.
-    template <class Show>
-    bool putQuestion(Show show) {
-        const PageQuestions::Verdict verdict = m_questions.ask(m_questionClock.elapsed());
-        if (verdict == PageQuestions::Verdict::Unseen)
-            return false;
-        bool stop = false;
-        const bool answer = show(verdict == PageQuestions::Verdict::ShowWithStop ? &stop : nullptr);
-        if (stop)
-            m_questions.stopAsking();
-        return answer;
-    }
-
-    QWidget *m_view;
-    PageDialogs *m_dialogs;
-    PageQuestions m_questions;
-    QElapsedTimer m_questionClock;
-    FormPostWatch m_formPosts;
-    bool m_formResult = false;
-    bool m_personActed = false;
-    bool m_programAsked = false;
-};
 
 // Loads of hidden browsers held back, and the browsers waiting for the release.
 bool hiddenLoadsHeld = false;
@@ -332,7 +104,7 @@ bool WebEngineBrowser::Navigate(const QString &address) {
     m_httpFallback.clear();
     if (!isWebAddress(address))
         return false;
-    static_cast<SilentPage *>(m_page)->programAsked();
+    m_page->programAsked();
     if (hiddenLoadsHeld && !isVisibleTo(window())) {
         if (!browsersWaiting().contains(this))
             browsersWaiting().append(this);
@@ -370,7 +142,7 @@ bool WebEngineBrowser::goToOffset(int offset) {
     const int to = h->currentItemIndex() + offset;
     if (to < 0 || to >= h->count())
         return false;
-    static_cast<SilentPage *>(m_page)->programAsked();
+    m_page->programAsked();
     m_httpFallback.clear();
     h->goToItem(h->itemAt(to));
     return true;
@@ -398,7 +170,7 @@ void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
         return;
     const QUrl fallback = std::exchange(m_httpFallback, {});
     // Only a connection refused or reset: a certificate error stays refused,
-    // and any other failure is the page's own answer.
+    // and any other failure is the server's own answer.
     constexpr int kConnectionReset = -101, kConnectionRefused = -102;
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
         info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
@@ -408,15 +180,16 @@ void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
 
 void WebEngineBrowser::Refresh() {
     m_httpFallback.clear();
-    if (!static_cast<SilentPage *>(m_page)->mayReload())
+    // What a form's POST produced is loaded again only when the person says so.
+    if (!m_page->mayReload())
         return;
-    static_cast<SilentPage *>(m_page)->programAsked();
+    m_page->programAsked();
     if (!m_heldAddress.isEmpty()) {
         openHeldAddress();
         return;
     }
     // In place of the notice after a crash, the page that failed is loaded again.
-    if (static_cast<SilentPage *>(m_page)->showingNotice())
+    if (m_page->showingNotice())
         m_view->setUrl(m_view->url());
     else
         m_view->reload();
@@ -435,11 +208,11 @@ QString WebEngineBrowser::LocationURL() const {
 }
 
 void WebEngineBrowser::setSilent(bool silent) {
-    static_cast<SilentPage *>(m_page)->silent = silent;
+    m_page->silent = silent;
 }
 
 bool WebEngineBrowser::silent() const {
-    return static_cast<SilentPage *>(m_page)->silent;
+    return m_page->silent;
 }
 
 void WebEngineBrowser::SetFocus() {
@@ -455,9 +228,9 @@ void WebEngineBrowser::renderProcessGone() {
     m_lastCrashMs = now;
     // A page that a form's POST produced is not loaded again unasked: that
     // would send the form a second time.
-    if (again || static_cast<SilentPage *>(m_page)->formResult())
-        static_cast<SilentPage *>(m_page)->showNotice(
-            QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"), m_view->url());
+    if (again || m_page->formResult())
+        m_page->showNotice(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"),
+                           m_view->url());
     else
         m_view->reload();
 }
@@ -470,7 +243,7 @@ bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-        static_cast<SilentPage *>(m_page)->personActed();
+        m_page->personActed();
     if (watched->isWidgetType())
         return controlDragEvent(static_cast<QWidget *>(watched), event);
     return false;

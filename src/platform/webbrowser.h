@@ -11,7 +11,7 @@
 
 class QWebEngineLoadingInfo;
 class QWebEngineView;
-class QWebEnginePage;
+class SilentPage;
 class QWebEngineProfile;
 
 // The drag data format of a control dragged inside the window; a browser that
@@ -26,7 +26,7 @@ public:
 
     // Starts loading `address` exactly as it stands and returns at once; true
     // when a navigation started. Only an absolute http: or https: address is
-    // opened (isWebAddress in browser/address_rules.h): anything else is
+    // opened (isWebAddress in core/address_rules.h): anything else is
     // refused, nothing happens, and the result is false.
     virtual bool Navigate(const QString &address) = 0;
     // The same for text a person typed into an address box: completed first as
@@ -110,7 +110,7 @@ private:
     bool controlDragEvent(QWidget *target, QEvent *event);
 
     QWebEngineView *m_view = nullptr;
-    QWebEnginePage *m_page = nullptr;
+    SilentPage *m_page = nullptr;
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
     QString m_heldAddress;  // waiting for the release; empty when none

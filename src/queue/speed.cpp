@@ -46,10 +46,11 @@ void VTPro3::cmdAddOne_Click() {
     lstOne->setCurrentRow(0);
     // A Go action that opened nothing (an unusable prefix, the access code)
     // ends the command: the ID stays first in the queue and the count as it was.
-    if (!goToFormedAddress(prefixBox->text() + lstOne->currentItem()->text()))
+    if (!goToFormedAddress(prefixBox->text() + lstOne->currentItem()->text(),
+                           QStringLiteral("The ID stays first in the queue.")))
         return;
     delete lstOne->takeItem(lstOne->currentRow());
-    lblCount->setText(numberText(count - 1));
+    setQueueCount(count - 1);
 }
 
 void VTPro3::selectSpeedMode(QAction *chosen, const QString &caption) {

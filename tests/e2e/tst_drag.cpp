@@ -40,8 +40,7 @@ bool dragWithPointer(QPoint from, QPoint to, int button) {
     t.start();
     while (xdotool.state() != QProcess::NotRunning && t.elapsed() < 20000)
         QTest::qWait(20);
-    QTest::qWait(300);
-    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
+    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0 && xdo::handled();
 }
 
 QPoint centreOf(const QWidget *w) {
@@ -94,7 +93,6 @@ private slots:
         if (target == QLatin1String("small browser")) {
             trigger(QStringLiteral("mnuVTTool"));
             QTRY_VERIFY(fx->small()->view()->isVisible());
-            QTest::qWait(300);
         }
         auto switchBack = qScopeGuard([&] {
             if (find<QAction>(QStringLiteral("mnuVTTool"))->isChecked())
@@ -155,7 +153,7 @@ private slots:
         // The speed action ran: with an empty queue it says so.
         QTRY_COMPARE_WITH_TIMEOUT(fx->boxes.shown.size(), boxes + 1, 5000);
         QVERIFY(fx->boxes.shown.last().text.startsWith(QStringLiteral("No more to add!")));
-        QTest::qWait(300);
+        QVERIFY(xdo::handled());
         QCOMPARE(twips::rect(speed), before);
     }
 

@@ -4,6 +4,7 @@
 // stays on web pages with the queue as it was.
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -59,8 +60,16 @@ private slots:
         const QString page = server.url(QStringLiteral("/hostile/leave?how=%1&to=%2")
                                             .arg(how, QString::fromLatin1(QUrl::toPercentEncoding(to))));
         address->setText(page);
+        // The leaving page asks for a marker once it has made its attempt; a
+        // redirect ends in the engine's error page.
+        const QString tried = QStringLiteral("/hostile/tried?how=") + how;
+        const qsizetype triedBefore = server.requests().count(tried);
+        QSignalSpy finished(b->view()->page(), &QWebEnginePage::loadFinished);
         QVERIFY(person::clickOn(*fx, QStringLiteral("cmdGo")));
-        QTest::qWait(1000);
+        if (how == QLatin1String("redirect"))
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(server.requests().count(tried) > triedBefore, 10000);
 
         // Whatever the page tried, the browser shows a web page: the leaving
         // page, or the engine's error page for a redirect it refused.

@@ -22,10 +22,11 @@ class TestHostileTexts : public QObject {
     }
     QString expand(QString text) const { return text.replace(QStringLiteral("BASE"), server.baseUrl()); }
 
-    // The browser still answers and shows the page it showed.
+    // Once the window has handled the click or key, the browser still answers
+    // and shows the page it showed. (A navigation the window asks for changes
+    // the page's address at once.)
     bool stillOn(const RealWindowFixture &fx, const QString &page) {
-        QTest::qWait(400);
-        return person::arrived(fx, page, 5000);
+        return xdo::handled() && person::arrived(fx, page, 5000);
     }
     // Requests other than the ones a window makes by itself at startup.
     QStringList pageRequests() const {

@@ -12,8 +12,8 @@
 
 #include "demoserver.h"
 #include "e2e.h"
-#include "movies/moviefactory.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/moviefactory.h"
+#include "ruffle/rufflepanel.h"
 
 #ifndef VT_DEMO_MOVIES_DIR
 #error "VT_DEMO_MOVIES_DIR must name the folder of the generated demo movies"

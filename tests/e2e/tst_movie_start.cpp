@@ -14,8 +14,8 @@
 #include "app/vtpro3.h"
 #include "demoserver.h"
 #include "e2e.h"
-#include "movies/moviefactory.h"
-#include "movies/rufflepanel.h"
+#include "ruffle/moviefactory.h"
+#include "ruffle/rufflepanel.h"
 
 namespace {
 

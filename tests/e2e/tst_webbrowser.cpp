@@ -122,6 +122,15 @@ class TestWebBrowser : public QObject {
         return arrivedAt(b, address);
     }
     int requestsFor(const QString &pathAndQuery) const { return server.requests().count(pathAndQuery); }
+    // The page in `b` asks for a marker of its own after the action under
+    // test; once that has reached the server, whatever the action would have
+    // sent or opened has had its chance.
+    bool markerArrives(WebEngineBrowser *b) {
+        const QString path = QStringLiteral("/net/marker?%1").arg(++m_markers);
+        js(b, QStringLiteral("fetch('%1'); true").arg(path));
+        return QTest::qWaitFor([&] { return requestsFor(path) == 1; }, 10000);
+    }
+    int m_markers = 0;
     // Rests the real pointer on a test member's link in the window's main
     // browser until the status box shows its address.
     bool hoverMember(const RealWindowFixture &fx, const QString &id) const {
@@ -195,11 +204,13 @@ private slots:
         QVERIFY(load(url(QStringLiteral("/net/test/guard"))));
         QVERIFY(typeInto(b, QStringLiteral("note"), QStringLiteral("words")));
         dialogs.confirmAnswers = {false};
+        const int homeBefore = requestsFor(QStringLiteral("/net/home"));
         b->Navigate(url(QStringLiteral("/net/home")));
         QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, QStringLiteral("confirm"));
         QCOMPARE(dialogs.shown[0].caption, QStringLiteral("127.0.0.1"));
-        QTest::qWait(500);
+        QVERIFY(markerArrives(b));
+        QCOMPARE(requestsFor(QStringLiteral("/net/home")), homeBefore);
         QCOMPARE(shownDocument(b), url(QStringLiteral("/net/test/guard")));
         QCOMPARE(js(b, QStringLiteral("document.getElementById('note').value")).toString(),
                  QStringLiteral("words"));
@@ -339,7 +350,7 @@ private slots:
             QVERIFY2(arrivedAt(b, url(lands[i])),
                      qPrintable(QStringLiteral("step %1 (%2): at %3").arg(i).arg(step, b->LocationURL())));
             // Let a step that wrongly still runs show itself.
-            QTest::qWait(150);
+            QVERIFY(markerArrives(b));
             QCOMPARE(shownDocument(b), url(lands[i]));
         }
     }
@@ -378,8 +389,9 @@ private slots:
 
         QSignalSpy finished(b->view()->page(), &QWebEnginePage::loadFinished);
         b->Navigate(QStringLiteral("https://127.0.0.1:%1/net/home").arg(server.serverPort()));
+        // A request, had one gone out, would reach the server before the load
+        // could finish: the server never answers.
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || requests > 0, 15000);
-        QTest::qWait(300);
         QCOMPARE(requests, 0);
         QVERIFY(handshakes > 0);
         QCOMPARE(finished.first().first().toBool(), false);
@@ -401,10 +413,17 @@ private slots:
         const qint64 again = b->view()->page()->renderProcessPid();
         QVERIFY(again > 0 && again != pid);
         QVERIFY(::kill(pid_t(again), SIGKILL) == 0);
-        QTest::qWait(2000);
+        // The second death shows a notice in place of the page, and loads
+        // nothing: the reload would have been asked for at once.
+        QTRY_VERIFY_WITH_TIMEOUT(js(b, QStringLiteral("document.body ? document.body.innerText : ''"))
+                                     .toString()
+                                     .contains(QStringLiteral("This page stopped working.")),
+                                 10000);
         QCOMPARE(requestsFor(page), 2);
-        // Still a working browser.
+        // Still a working browser; by the time its next page has come, a
+        // reload would have reached the server too.
         QVERIFY(load(url(QStringLiteral("/net/home"))));
+        QCOMPARE(requestsFor(page), 2);
     }
 
     // While loads are held a hidden browser asks for nothing; the last address
@@ -442,7 +461,10 @@ private slots:
             WebEngineBrowser::releaseHiddenLoads();
         }
         if (then == QLatin1String("stop")) {
-            QTest::qWait(500);
+            // The browser in view loads a page after the release: by the time it
+            // arrives the hidden one would have asked for its address.
+            QVERIFY(seen->Navigate(url(QStringLiteral("/net/help"))));
+            QVERIFY(arrivedAt(seen, url(QStringLiteral("/net/help"))));
             QCOMPARE(requestsFor(second), 0);
         } else {
             QVERIFY(arrivedAt(b, url(second)));
@@ -580,7 +602,7 @@ private slots:
         QCOMPARE(fx.pageDialogs.shown[0].kind, QStringLiteral("confirm"));
         QCOMPARE(fx.pageDialogs.shown[0].caption, QStringLiteral("127.0.0.1"));
         QCOMPARE(fx.pageDialogs.shown[0].text, QStringLiteral("Send it?"));
-        QTest::qWait(500);
+        QVERIFY(markerArrives(wb));
         QVERIFY(!server.actions().contains(QStringLiteral("sent %1 222").arg(action)));
         QCOMPARE(shownDocument(wb), page);
 
@@ -647,6 +669,8 @@ private slots:
                 program.kill();
                 program.waitForFinished(5000);
             }
+            if (!ended || program.exitStatus() != QProcess::NormalExit)
+                qWarning("the program %s", !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
             return ended && program.exitStatus() == QProcess::NormalExit;
         };
 
@@ -679,12 +703,12 @@ private slots:
         // The main browser starts 80 px from the left and 72 px below the menu bar.
         QVERIFY(xdo::moveTo(QPoint(g.value(QStringLiteral("X")) + 300, g.value(QStringLiteral("Y")) + 200)));
         QVERIFY(xdo::click(1));
-        QTest::qWait(500);
+        // The page says when its name field has the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/net/test/focused")), 10000);
         QVERIFY(xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                           QStringLiteral("avery")}));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QTRY_VERIFY_WITH_TIMEOUT(server.actions().contains(QStringLiteral("signin avery")), 10000);
-        QTest::qWait(300);
         QVERIFY(close(first, window));
 
         server.reset();

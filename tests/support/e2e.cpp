@@ -1,6 +1,8 @@
 #include "e2e.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,13 +45,8 @@ VTPro3 *RealWindowFixture::start() {
     if (loaded.isEmpty())
         loaded.wait(15000);
     // Under Xvfb key presses reach only the active window.
-    QElapsedTimer active;
-    active.start();
-    while (!window->isActiveWindow() && active.elapsed() < 10000)
-        QTest::qWait(20);
-    if (!window->isActiveWindow())
+    if (!QTest::qWaitFor([this] { return window->isActiveWindow(); }, 10000))
         qWarning("window not active");
-    QTest::qWait(200);
     return window;
 }
 
@@ -106,6 +103,31 @@ QString buildRuffleFolder() {
 }
 
 namespace xdo {
+namespace {
+
+// XF86Launch9: a key of the X server's keymap that means nothing to the
+// program or the test pages.
+constexpr quint32 kMarkerKeysym = 0x1008FF49;
+
+// Counts the releases of the marker key that the X server delivers to the
+// program's windows. The window system hands each key event to the QWindow
+// first, so every release is counted once.
+class MarkerCounter : public QObject {
+public:
+    MarkerCounter() { qApp->installEventFilter(this); }
+    qint64 seen = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched->isWindowType() && event->type() == QEvent::KeyRelease &&
+            static_cast<QKeyEvent *>(event)->nativeVirtualKey() == kMarkerKeysym)
+            ++seen;
+        return false;
+    }
+};
+
+}  // namespace
+
 bool run(const QStringList &args) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
@@ -124,5 +146,20 @@ bool click(int button) {
 }
 bool key(const QString &keysym) {
     return run({QStringLiteral("key"), keysym});
+}
+bool handled(int timeoutMs) {
+    // The X server delivers input in the order it was sent: once a key sent
+    // after everything else comes in, all before it has come in and has been
+    // handled.
+    static auto *marker = new MarkerCounter;
+    const qint64 before = marker->seen;
+    if (!key(QStringLiteral("XF86Launch9")))
+        return false;
+    if (!QTest::qWaitFor([&] { return marker->seen > before; }, timeoutMs))
+        return false;
+    // The marker was counted on its way in; one more turn of the event loop
+    // finishes its delivery.
+    QCoreApplication::processEvents();
+    return true;
 }
 }  // namespace xdo

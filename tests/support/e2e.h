@@ -64,4 +64,7 @@ bool run(const QStringList &args);
 bool moveTo(QPoint global);
 bool click(int button = 1);
 bool key(const QString &keysym);
+// Waits until every click and key sent so far has reached the program and been
+// handled: sends a marker key after them and waits for it, at most timeoutMs.
+bool handled(int timeoutMs = 5000);
 }  // namespace xdo

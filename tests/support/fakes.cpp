@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 bool RecordingBrowser::Navigate(const QString &address) {
     calls << QStringLiteral("Navigate ") + address;

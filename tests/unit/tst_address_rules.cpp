@@ -3,7 +3,7 @@
 // a page and its frames.
 #include <QTest>
 
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 class TestAddressRules : public QObject {
     Q_OBJECT
@@ -170,28 +170,30 @@ void TestAddressRules::frames() {
     QCOMPARE(mayOpenInFrame(QUrl(url), false), frame);
 }
 
-// What the person is told about typed text that opens nothing.
+// What the person is told about typed text that opens nothing, once it is
+// completed as an address bar does.
 void TestAddressRules::refusedTypedSaysWhy_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("problem");
-    const QString scheme = QStringLiteral("Only web pages (http: and https:) are opened.");
-    const QString blanks = QStringLiteral("A web address holds no blanks or invisible characters.");
+    const QString blanks = QStringLiteral("It holds a blank, a control character or an invisible character.");
     QTest::newRow("a web address") << "example.org"
                                    << "";
-    QTest::newRow("empty") << "  "
-                           << "Type a web address.";
-    QTest::newRow("file") << "file:///etc/passwd" << scheme;
-    QTest::newRow("javascript") << "javascript:alert(1)" << scheme;
+    QTest::newRow("blanks only") << "  "
+                                 << "The address is empty.";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "It is a file: address, not a web address.";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "It is a javascript: address, not a web address.";
     QTest::newRow("words") << "hello world" << blanks;
     QTest::newRow("a zero-width space") << QStringLiteral("exam\u200Bple.org") << blanks;
     QTest::newRow("no host") << "http:///etc/passwd"
-                             << "This is not a web address.";
+                             << "It names no web server.";
 }
 
 void TestAddressRules::refusedTypedSaysWhy() {
     QFETCH(QString, typed);
     QFETCH(QString, problem);
-    QCOMPARE(typedAddressProblem(typed), problem);
+    QCOMPARE(whyNotWebAddress(completeTypedAddress(typed)), problem);
 }
 
 QTEST_MAIN(TestAddressRules)

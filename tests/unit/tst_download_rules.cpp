@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QTest>
 
-#include "browser/download_rules.h"
+#include "core/download_rules.h"
 
 class TestDownloadRules : public QObject {
     Q_OBJECT

@@ -92,7 +92,7 @@ private slots:
         c.typeInto(box, typed);
         QCOMPARE(box->currentText(), typed);
         c.leave(box, leave);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // whatever leaving posted
 
         QCOMPARE(box->currentText(), typed);
         // No pass ran: the tag and the preview are as startup left them.

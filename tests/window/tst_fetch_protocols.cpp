@@ -7,11 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
-#include <chrono>
+#include <atomic>
 #include <thread>
 
 #include "fakes.h"
@@ -153,14 +152,16 @@ void TestFetchProtocols::oneConnection() {
 }
 
 void TestFetchProtocols::streamsShareTheBudget() {
-    // Every text 14.5 s late: as streams they all arrive within the 15 s that
-    // the seven share (one after another, only the first would).
-    NodePublisher publisher(Protocol::Http2, {"--delay", "14500"});
+    // Every text 3 s late with a budget of 4 s: as streams they all arrive
+    // within the budget that the seven share (one after another, only the
+    // first would).
+    constexpr int kBudgetMs = 4000;
+    NodePublisher publisher(Protocol::Http2, {"--delay", "3000"});
     QVERIFY(publisher.start());
     WindowFixture fx(publisher.baseUrl());
-    const qint64 took = timedStartup(fx, publisher, 15000);
+    const qint64 took = timedStartup(fx, publisher, kBudgetMs);
 
-    QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+    QVERIFY2(took < kBudgetMs + 2000, qPrintable(QString::number(took)));
     QVERIFY(fx.boxes.shown.isEmpty());
     QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 0));
 }
@@ -177,46 +178,52 @@ void TestFetchProtocols::untrustedCertificateFails() {
     QVERIFY(publisher.requests().isEmpty());
 }
 
-// The fetch helper (this process's vt-fetch child) that dies mid-batch fails
-// that batch at once, not at the end of its budget; the next batch gets a new
-// helper and its texts.
+// The fetch helper that dies mid-batch fails that batch at once, not at the
+// end of its budget; the next batch gets a new helper and its texts.
 void TestFetchProtocols::lostHelperFailsOneBatch() {
-    NodePublisher publisher(Protocol::Http2, {"--delay", "1500"});
+    // The first two texts answer long after the budget, the next two at once.
+    constexpr int kBudgetMs = 10000;
+    const QStringList paths = remotePaths();
+    NodePublisher publisher(Protocol::Http2, {"--fault", paths[0] + QStringLiteral("=delay:60000"), "--fault",
+                                              paths[1] + QStringLiteral("=delay:60000")});
     QVERIFY(publisher.start());
     Inet inet;
+    inet.totalTimeoutMs = kBudgetMs;
     inet.trustOnly(publisher.caFile());
-    const QStringList addresses{publisher.baseUrl() + remotePaths()[0], publisher.baseUrl() + remotePaths()[1]};
+    inet.prepare();
+    const pid_t helper = inet.helperPid();
+    QVERIFY(helper > 0);
     QStringList got;
     auto take = [&got](qsizetype, const QString &text) {
         got << text;
         return true;
     };
 
-    std::thread killer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            // "pid (comm) state ppid ..."
-            const QByteArray line = stat.readAll();
-            const qsizetype close = line.lastIndexOf(')');
-            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-            if (line.contains("(vt-fetch)") && rest.size() > 1 && rest[1].toLongLong() == ::getpid())
-                ::kill(pid_t(entry.toLongLong()), SIGKILL);
-        }
+    // The batch blocks this thread; the helper is ended once both of its
+    // requests have reached the publisher, so it dies holding the batch.
+    std::atomic<bool> killed = false;
+    std::thread killer([&] {
+        QDeadlineTimer deadline(kBudgetMs);
+        while (publisher.requests().size() < 2 && !deadline.hasExpired())
+            std::this_thread::yield();
+        killed = ::kill(helper, SIGKILL) == 0;
     });
     QElapsedTimer clock;
     clock.start();
-    const bool first = inet.OpenURLs(addresses, take);
+    const bool first = inet.OpenURLs({publisher.baseUrl() + paths[0], publisher.baseUrl() + paths[1]}, take);
     const qint64 took = clock.elapsed();
     killer.join();
+    QVERIFY(killed);
+    QCOMPARE(publisher.requests().size(), 2);
     QVERIFY(!first);
     QVERIFY(got.isEmpty());
-    QVERIFY2(took < 1400, qPrintable(QString::number(took)));
+    // Ended by the loss, not by the budget.
+    QVERIFY2(took < kBudgetMs, qPrintable(QString::number(took)));
 
-    QVERIFY(inet.OpenURLs(addresses, take));
+    QVERIFY(inet.OpenURLs({publisher.baseUrl() + paths[2], publisher.baseUrl() + paths[3]}, take));
     QCOMPARE(got.size(), 2);
+    QVERIFY(inet.helperPid() > 0);
+    QVERIFY(inet.helperPid() != helper);
 }
 
 QTEST_MAIN(TestFetchProtocols)

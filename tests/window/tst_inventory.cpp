@@ -206,6 +206,8 @@ private slots:
             {2, "mnuMessage", "Send Message", "F4", false},
             {2, "mnuVTTool", "Vantrel Tool", "F8", false},
             {2, "mnuNumbers", "Speed Adder", "F1", false},
+            {2, "mnuTakeBack", "Take Back Last Capture", "Shift+F1", false},
+            {2, "mnuQueue", "Queue\u2026", "", false},
             {2, "mnuCC", "Candy Cane", "", true},
             {1, "mnuSS", "Speed Settings", "", false},
             {2, "mnuSAdd", "Speed Add", "", true},
@@ -240,7 +242,7 @@ private slots:
             const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
             QCOMPARE(seen[i].level, e.level);
             QCOMPARE(name, QString::fromLatin1(e.name));
-            QCOMPARE(a->text(), QString::fromLatin1(e.caption));
+            QCOMPARE(a->text(), QString::fromUtf8(e.caption));
             QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(e.key)));
             QCOMPARE(a->isChecked(), e.checked);
             QVERIFY(a->isEnabled());

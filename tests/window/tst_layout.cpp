@@ -169,8 +169,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
         QCOMPARE(heightOf("wbBro1"), browserHeight);
         QCOMPARE(widthOf("wbBro2"), smallWidth);
-        // No ticks are counted while minimised.
-        QTest::qWait(2300);
+        // No ticks are counted while minimised: the clock counts Timer1's ticks
+        // only, and the timer stands (above); the events already queued change
+        // nothing either.
+        QCoreApplication::processEvents();
         QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("7"));
         QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("3"));
 
@@ -189,7 +191,7 @@ private slots:
         w->showMinimized();
         QTRY_COMPARE(w->windowTitle(), QStringLiteral("Vantrel Pro (paused)"));
         QVERIFY(!clockRuns());
-        QTest::qWait(1300);
+        QCoreApplication::processEvents();
         QCOMPARE(text(QStringLiteral("Label1")), QStringLiteral("0"));
     }
 

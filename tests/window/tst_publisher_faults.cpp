@@ -14,7 +14,9 @@
 namespace {
 
 const QString kMessage = QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!");
-constexpr int kBudgetMs = 15000;  // the program's own limit for the seven fetches
+// The seven fetches' budget for these tests (the program's own is 15 s): the
+// faults that stall are cut off by the budget whatever its length.
+constexpr int kBudgetMs = 2500;
 
 // The most memory the process has held so far, in KiB.
 qint64 peakKiB() {
@@ -68,12 +70,12 @@ void TestPublisherFaults::faults_data() {
     QTest::newRow("empty body") << QStringList{"--text", "vttxtadd.txt="} << false << 0 << QString();
     QTest::newRow("offset 1e9") << QStringList{"--text", "nmbro2.txt=1e9"} << false << 6 << usual;
     QTest::newRow("offset -40000") << QStringList{"--text", "nmbro2.txt=-40000"} << false << 6 << usual;
-    // One after another on one connection: the first lands at 14.5 s, the
-    // budget is gone before the second can.
+    // One after another on one connection: the first lands 500 ms before the
+    // budget runs out, the budget is gone before the second can.
     QStringList late;
     for (const QString &path : remotePaths())
-        late << "--fault" << path + QStringLiteral("=delay:14500");
-    QTest::newRow("each text at 14.5 s") << late << false << 2 << usual;
+        late << "--fault" << path + QStringLiteral("=delay:%1").arg(kBudgetMs - 500);
+    QTest::newRow("each text just within the budget") << late << false << 2 << usual;
 }
 
 void TestPublisherFaults::faults() {

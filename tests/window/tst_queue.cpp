@@ -156,7 +156,9 @@ private slots:
         QCOMPARE(b->navigations(), (QStringList{kAddPrefix + "1", kMsgPrefix + "2", q + "3", "4"}));
         QCOMPARE(queued(), QStringList{"4"});
         QCOMPARE(text(QStringLiteral("lblCount")), QStringLiteral("1"));
-        QVERIFY(fx->boxes.shown.isEmpty());
+        // Only the bare ID was refused, and the person is told.
+        QCOMPARE(fx->boxes.shown.size(), 1);
+        QVERIFY(fx->boxes.shown[0].text.startsWith(QStringLiteral("This address was not opened:\n\n4\n\n")));
     }
 
     void emptyQueueMessage_data() {

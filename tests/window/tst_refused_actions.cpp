@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/address_rules.h"
 #include "demoserver.h"
 #include "fakes.h"
 
@@ -52,9 +53,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("why");
         QTest::newRow("a local file") << "file:///etc/passwd"
-                                      << "Only web pages (http: and https:) are opened.";
+                                      << "It is a file: address, not a web address.";
         QTest::newRow("words") << "hello world"
-                               << "A web address holds no blanks or invisible characters.";
+                               << "It holds a blank, a control character or an invisible character.";
     }
     void refusedTypedAddressSaysWhy() {
         QFETCH(QString, typed);
@@ -139,7 +140,20 @@ private slots:
             QCOMPARE(count->text(), QStringLiteral("2"));
             QCOMPARE(address->text(), QStringLiteral("typed before"));
         }
-        QVERIFY(fx.boxes.shown.isEmpty());
+        // A refused address is told: which one, why, and that the ID stays.
+        if (opens) {
+            QVERIFY(fx.boxes.shown.isEmpty());
+        } else {
+            QCOMPARE(fx.boxes.shown.size(), 1);
+            QCOMPARE(fx.boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+            const QString said = fx.boxes.shown[0].text;
+            QVERIFY2(said.contains(visibleAddress(prefix + QStringLiteral("2130706433"))), qPrintable(said));
+            QVERIFY2(said.contains(whyNotWebAddress(prefix + QStringLiteral("2130706433"))),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Only http: and https: web addresses are opened.")),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("The ID stays first in the queue.")), qPrintable(said));
+        }
     }
 
     void singleProfileKeepsTheAddressBox_data() {
@@ -176,7 +190,11 @@ private slots:
         QCOMPARE(address->text(), before);
         QCOMPARE(items(fx.find<QListWidget>(QStringLiteral("lstOne"))), QStringList{"7"});
         QCOMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("1"));
-        QVERIFY(fx.boxes.shown.isEmpty());
+        QCOMPARE(fx.boxes.shown.size(), 1);
+        QVERIFY2(fx.boxes.shown[0].text.startsWith(QStringLiteral("This address was not opened:\n\n") +
+                                                   visibleAddress(prefix + QStringLiteral("42")) + "\n\n"),
+                 qPrintable(fx.boxes.shown[0].text));
+        QVERIFY(!fx.boxes.shown[0].text.contains(QStringLiteral("queue")));
     }
 
     // The same text opens when typed and not when the publisher supplies it.

@@ -234,7 +234,9 @@ Page hostilePopups(const Params &params) {
 
 // Tries to leave for `to`: how=link (a link clicked by the page's script),
 // script (location.href), refresh (meta refresh), open (window.open), frame
-// (an inline frame) or redirect (an HTTP redirect).
+// (an inline frame) or redirect (an HTTP redirect). Once the page has made its
+// attempt it asks for /hostile/tried?how=<how>, so a test knows that the
+// attempt had its chance; a page that did leave can't ask.
 Page hostileLeave(const Params &params) {
     const std::string to = param(params, "to");
     const std::string how = param(params, "how");
@@ -253,18 +255,25 @@ Page hostileLeave(const Params &params) {
     std::string head, c = "<h1>Leaving</h1>\n<p id=\"how\">" + htmlEscape(how) + "</p>\n";
     if (how == "redirect")
         return {302, "text/html; charset=utf-8", document("Leaving", c), to};
+    const std::string tried = "fetch('/hostile/tried?how=" + urlEncode(how) + "');";
     if (how == "link")
         c += "<a id=\"go\" href=\"" + htmlEscape(to) +
-             "\">go</a>\n<script>setTimeout(function(){ document.getElementById('go').click(); }, "
-             "50);</script>\n";
+             "\">go</a>\n<script>setTimeout(function(){ document.getElementById('go').click(); " + tried +
+             " }, 50);</script>\n";
     else if (how == "script")
-        c += "<script>setTimeout(function(){ location.href = " + js + "; }, 50);</script>\n";
+        c += "<script>setTimeout(function(){ location.href = " + js + "; " + tried + " }, 50);</script>\n";
     else if (how == "open")
-        c += "<script>setTimeout(function(){ window.open(" + js + "); }, 50);</script>\n";
+        c += "<script>setTimeout(function(){ window.open(" + js + "); " + tried + " }, 50);</script>\n";
     else if (how == "frame")
-        c += "<iframe id=\"frame\" src=\"" + htmlEscape(to) + "\"></iframe>\n";
-    else if (how == "refresh")
+        c += "<iframe id=\"frame\" src=\"" + htmlEscape(to) + "\" onload=\"" + htmlEscape(tried) +
+             "\"></iframe>\n";
+    else if (how == "refresh") {
+        // The refresh is due once the page has loaded; the question goes a
+        // task after it.
         head = "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlEscape(to) + "\">";
+        c += "<script>addEventListener('load', function(){ setTimeout(function(){ " + tried +
+             " }, 0); });</script>\n";
+    }
     std::string page = document("Leaving", c);
     if (!head.empty())
         page.insert(page.find("<title>"), head);
@@ -276,6 +285,8 @@ std::optional<Page> hostileSite(const std::string &path, const Params &params) {
         return hostilePopups(params);
     if (path == "/hostile/leave")
         return hostileLeave(params);
+    if (path == "/hostile/tried")
+        return Page{204, "text/plain", ""};
     return std::nullopt;
 }
 
@@ -566,7 +577,12 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
                      "<label for=\"name\" style=\"position: fixed; inset: 0;\"></label>\n"
                      "<input type=\"text\" id=\"name\" name=\"name\" autofocus style=\"position: "
                      "relative;\">\n"
-                     "<button type=\"submit\" id=\"signin\">Sign in</button>\n</form>\n",
+                     "<button type=\"submit\" id=\"signin\">Sign in</button>\n</form>\n"
+                     // Says once when the name field has the keyboard focus in
+                     // a focused page, so a test knows where its keys will go.
+                     "<script>var told = false; setInterval(function () {\n"
+                     "  if (!told && document.hasFocus() && document.activeElement.id === 'name') {\n"
+                     "    told = true; fetch('/net/test/focused'); } }, 20);</script>\n",
                      testCss)};
 }
 

@@ -1,17 +1,17 @@
-#include "movies/moviestage.h"
+#include "ruffle/moviestage.h"
 
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-#include "movies/rufflepanel.h"
 
 namespace {
 
@@ -53,13 +53,21 @@ QString oneOf(const QString &value, std::initializer_list<const char *> known, c
     return QString::fromLatin1(fallback);
 }
 
-QWidget *hostOf(RufflePanel *panel) {
+// Crashes each movie was going in at, for the whole run (the panels of every
+// window share the renderer); two make it left out.
+QHash<QByteArray, int> &crashesAt() {
+    static QHash<QByteArray, int> counts;
+    return counts;
+}
+constexpr int kCrashesToLeaveOut = 2;
+
+QWidget *hostOf(StagePanel *panel) {
     return panel->parentWidget() ? panel->parentWidget() : panel;
 }
 
 }  // namespace
 
-MovieStage *MovieStage::of(RufflePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile) {
+MovieStage *MovieStage::of(StagePanel *panel, const QUrl &hostPage, QWebEngineProfile *profile) {
     QWidget *host = hostOf(panel);
     for (MovieStage *s : host->findChildren<MovieStage *>(QString(), Qt::FindDirectChildrenOnly))
         if (s->m_hostPage == hostPage && s->m_view)
@@ -117,7 +125,7 @@ MovieStage::~MovieStage() {
     delete m_view.data();
 }
 
-void MovieStage::attach(RufflePanel *panel) {
+void MovieStage::attach(StagePanel *panel) {
     if (m_ids.contains(panel))
         return;
     m_ids.insert(panel, m_nextId++);
@@ -127,10 +135,42 @@ void MovieStage::attach(RufflePanel *panel) {
     scheduleLayout();
 }
 
-void MovieStage::detach(RufflePanel *panel) {
+QByteArray MovieStage::digestOf(const QByteArray &movie) {
+    return QCryptographicHash::hash(movie, QCryptographicHash::Sha256);
+}
+
+bool MovieStage::isLeftOut(const QByteArray &digest) {
+    return crashesAt().value(digest) >= kCrashesToLeaveOut;
+}
+
+bool MovieStage::maySend(StagePanel *panel, const QByteArray &digest) const {
+    if (!m_oneAtATime)
+        return true;
+    for (auto it = m_goingIn.cbegin(); it != m_goingIn.cend(); ++it)
+        if (it.key() != panel && it.value() != digest)
+            return false;
+    return true;
+}
+
+void MovieStage::movieGoingIn(StagePanel *panel, const QByteArray &digest) {
+    m_goingIn.insert(panel, digest);
+}
+
+void MovieStage::movieSettled(StagePanel *panel) {
+    if (m_goingIn.remove(panel) == 0 || !m_oneAtATime)
+        return;
+    // The next panel waiting for its turn.
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
+        if (p && p != panel)
+            p->sendMovie();
+}
+
+void MovieStage::detach(StagePanel *panel) {
     const auto it = m_ids.find(panel);
     if (it == m_ids.end())
         return;
+    movieSettled(panel);
     if (m_ready)
         run(QStringLiteral("vtStage.remove(%1)").arg(it.value()));
     m_ids.erase(it);
@@ -192,15 +232,15 @@ void MovieStage::pageLoaded(bool ok) {
         }
         m_ready = true;
         watchRenderWidget();
-        const QList<QPointer<RufflePanel>> panels = m_panels;
-        for (const QPointer<RufflePanel> &p : panels)
+        const QList<QPointer<StagePanel>> panels = m_panels;
+        for (const QPointer<StagePanel> &p : panels)
             if (p)
                 addSlot(p);
         updateSuspension();
     });
 }
 
-void MovieStage::addSlot(RufflePanel *panel) {
+void MovieStage::addSlot(StagePanel *panel) {
     const MovieSettings &s = panel->settings();
     const QJsonObject config{
         {QStringLiteral("play"), s.Play},
@@ -231,7 +271,7 @@ void MovieStage::titleChanged(const QString &title) {
             if (e.size() != 3)
                 continue;
             const int id = e[0].toInt();
-            for (const QPointer<RufflePanel> &p : std::as_const(m_panels))
+            for (const QPointer<StagePanel> &p : std::as_const(m_panels))
                 if (p && m_ids.value(p) == id)
                     p->pageReport(e[1].toString(), e[2].toInt());
         }
@@ -239,17 +279,31 @@ void MovieStage::titleChanged(const QString &title) {
 }
 
 void MovieStage::renderProcessGone() {
-    // Reload once; a second crash soon after leaves the addresses showing.
+    // The movies that were going in are the suspects: each is counted, and
+    // one counted twice is left out. The page is loaded again and takes its
+    // movies one at a time from now on, so that a movie that crashes it is
+    // alone at the next crash. A crash while no movie was going in is
+    // nobody's: the page is loaded again once, and a second such crash soon
+    // after leaves the addresses showing.
+    QSet<QByteArray> suspects;
+    for (const QByteArray &d : std::as_const(m_goingIn))
+        suspects.insert(d);
+    m_goingIn.clear();
+    for (const QByteArray &d : std::as_const(suspects))
+        ++crashesAt()[d];
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_lastCrashMs && now - m_lastCrashMs < 10000) {
-        QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
-        return;
+    if (suspects.isEmpty()) {
+        if (m_lastCrashMs && now - m_lastCrashMs < 10000) {
+            QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
+            return;
+        }
+        m_lastCrashMs = now;
     }
-    m_lastCrashMs = now;
+    m_oneAtATime = true;
     m_ready = false;
     m_lastPlaces.clear();
-    const QList<QPointer<RufflePanel>> panels = m_panels;
-    for (const QPointer<RufflePanel> &p : panels)
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
         if (p)
             p->stageLost();
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
@@ -258,8 +312,8 @@ void MovieStage::renderProcessGone() {
 
 void MovieStage::fallBackAll() {
     m_ready = false;
-    const QList<QPointer<RufflePanel>> panels = m_panels;
-    for (const QPointer<RufflePanel> &p : panels)
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
         if (p)
             p->fallBack();  // each detaches; the last one ends the stage
     // The page is no longer needed; it would only cost memory.
@@ -275,7 +329,7 @@ void MovieStage::updateSuspension() {
     if (!m_page || !m_ready)
         return;
     bool seen = false, busy = false;
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels)) {
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels)) {
         if (!p)
             continue;
         seen = seen || p->isSeen();
@@ -308,14 +362,14 @@ void MovieStage::scheduleLayout() {
 }
 
 // Where a panel shows: its rectangle less the controls stacked above it.
-QRegion MovieStage::panelRegion(RufflePanel *panel) const {
+QRegion MovieStage::panelRegion(StagePanel *panel) const {
     if (panel == m_host)
         return QRegion(m_host->rect());
     QRegion region(panel->geometry());
     const QObjectList &children = m_host->children();
     for (qsizetype i = children.indexOf(panel) + 1; i < children.size(); ++i) {
         QObject *o = children.at(i);
-        if (!o->isWidgetType() || o == m_view || qobject_cast<RufflePanel *>(o))
+        if (!o->isWidgetType() || o == m_view || qobject_cast<StagePanel *>(o))
             continue;
         auto *w = static_cast<QWidget *>(o);
         if (!w->isHidden() && !w->isWindow())
@@ -330,7 +384,7 @@ void MovieStage::layoutNow() {
         return;
 
     QRegion mask;
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels))
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels))
         if (p && (p == m_host || p->isVisibleTo(m_host)))
             mask += panelRegion(p);
     // The view covers only the panels' bounding box: every frame the engine
@@ -341,7 +395,7 @@ void MovieStage::layoutNow() {
 
     QJsonArray places;
     const QObjectList &children = m_host->children();
-    for (const QPointer<RufflePanel> &p : std::as_const(m_panels)) {
+    for (const QPointer<StagePanel> &p : std::as_const(m_panels)) {
         if (!p)
             continue;
         const bool shown = p == m_host || p->isVisibleTo(m_host);
@@ -403,11 +457,11 @@ void MovieStage::watchRenderWidget() {
         w->setMask(m_mask);
 }
 
-RufflePanel *MovieStage::panelAt(const QPoint &posInHost) const {
+StagePanel *MovieStage::panelAt(const QPoint &posInHost) const {
     // The topmost panel there, as the page stacks them.
-    RufflePanel *found = nullptr;
+    StagePanel *found = nullptr;
     int foundIndex = -1;
-    for (const QPointer<RufflePanel> &p : m_panels) {
+    for (const QPointer<StagePanel> &p : m_panels) {
         if (!p || !(p == m_host || p->isVisibleTo(m_host)))
             continue;
         if (!panelRegion(p).contains(posInHost))
@@ -452,7 +506,7 @@ bool MovieStage::eventFilter(QObject *watched, QEvent *e) {
         }
         // Right clicks on a panel with its menu on open the native menu and
         // never reach the page.
-        RufflePanel *panel = panelAt(at);
+        StagePanel *panel = panelAt(at);
         if (!panel || !panel->settings().Menu)
             return false;
         if (e->type() == QEvent::MouseButtonPress ||

@@ -1,4 +1,4 @@
-#include "browser/download_rules.h"
+#include "core/download_rules.h"
 
 namespace {
 

@@ -17,6 +17,14 @@
 // about:, ftp:, ...).
 bool isWebAddress(const QString &address);
 
+// Why isWebAddress refuses `address`, in a sentence for the person; empty
+// when it does not.
+QString whyNotWebAddress(const QString &address);
+
+// The address with every blank, control and invisible character written as
+// <U+XXXX>, so a person sees what the address holds.
+QString visibleAddress(const QString &address);
+
 // The same rule for an address the engine reports (a link's target, the
 // address a new window asks for).
 bool isWebUrl(const QUrl &url);
@@ -33,10 +41,6 @@ QString completeTypedAddress(const QString &typed);
 // Whether typed text names its scheme ("http://x", "file:..."); "host:8080"
 // is a host and its port, not a scheme.
 bool hasTypedScheme(const QString &typed);
-
-// Why typed text is no address the browsers open, as a short sentence for
-// the person; empty when it opens.
-QString typedAddressProblem(const QString &typed);
 
 // Whether the engine may load `url` into a page's frame. The page itself only
 // shows web pages (isWebUrl); a frame inside a web page may also hold the

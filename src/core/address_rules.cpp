@@ -1,6 +1,8 @@
-#include "browser/address_rules.h"
+#include "core/address_rules.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,14 +17,48 @@ bool isWebUrl(const QUrl &url) {
     return url.isValid() && isWebScheme(url.scheme()) && !url.host().isEmpty();
 }
 
+namespace {
+bool isHidden(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+}  // namespace
+
 bool isWebAddress(const QString &address) {
     for (const QChar c : address)
-        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        if (isHidden(c))
             return false;
     if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return false;
     return isWebUrl(QUrl(address));
+}
+
+QString whyNotWebAddress(const QString &address) {
+    if (isWebAddress(address))
+        return {};
+    if (address.isEmpty())
+        return QStringLiteral("The address is empty.");
+    if (std::any_of(address.begin(), address.end(), isHidden))
+        return QStringLiteral("It holds a blank, a control character or an invisible character.");
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch m = scheme.match(address);
+    if (!m.hasMatch())
+        return QStringLiteral("It does not begin with http:// or https://.");
+    if (!isWebScheme(m.captured(1)))
+        return QStringLiteral("It is a %1: address, not a web address.").arg(m.captured(1).toLower());
+    return QStringLiteral("It names no web server.");
+}
+
+QString visibleAddress(const QString &address) {
+    QString out;
+    out.reserve(address.size());
+    for (const QChar c : address) {
+        if (isHidden(c))
+            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool hasTypedScheme(const QString &typed) {
@@ -72,21 +108,6 @@ QString completeTypedAddress(const QString &typed) {
         return t;
     const QString scheme = plainHttpHost(typedHost(t)) ? QStringLiteral("http:") : QStringLiteral("https:");
     return scheme + (t.startsWith(QLatin1String("//")) ? t : QStringLiteral("//") + t);
-}
-
-QString typedAddressProblem(const QString &typed) {
-    const QString completed = completeTypedAddress(typed);
-    if (completed.isEmpty())
-        return QStringLiteral("Type a web address.");
-    if (isWebAddress(completed))
-        return {};
-    if (hasTypedScheme(typed) && !completed.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
-        !completed.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
-        return QStringLiteral("Only web pages (http: and https:) are opened.");
-    for (const QChar c : completed)
-        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return QStringLiteral("A web address holds no blanks or invisible characters.");
-    return QStringLiteral("This is not a web address.");
 }
 
 bool mayOpenInFrame(const QUrl &url, bool mainFrame) {

@@ -9,14 +9,13 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/moviepanel.h"
+#include "ruffle/moviestage.h"
 
-class MovieStage;
 class QNetworkReply;
 class QWebEngineProfile;
 class QWebEngineView;
 
-class RufflePanel : public MoviePanel {
+class RufflePanel : public StagePanel {
     Q_OBJECT
 public:
     // hostPage: the file: address of the stage's host page beside Ruffle's
@@ -34,9 +33,10 @@ public:
     static void releasePlayers();
     bool isStarted() const { return m_started; }
 
-    // Largest movie a panel takes. The publisher's movies are small; the
-    // player needs about ten times a file's size, so a larger file would cost
-    // the movie renderer hundreds of megabytes.
+    // Largest movie a panel takes, as fetched and as its header declares it
+    // uncompressed (and as its body inflates). The publisher's movies are
+    // small; the player needs about ten times a movie's size, so a larger one
+    // would cost the movie renderer hundreds of megabytes.
     static constexpr qint64 maxMovieBytes = 16 * 1024 * 1024;
 
     // For tests and the native menu.
@@ -44,6 +44,7 @@ public:
     bool isSuspended() const;                      // held because nobody can see it
     int shownMovies() const { return m_shown; }    // movies that reached the screen
     int failedMovies() const { return m_failed; }  // movie writes that left the old one
+    bool isLoading() const { return m_busy; }      // a movie is on its way into the page
     QWebEngineView *view() const;                  // the stage's view, shared by the window's panels
 
 signals:
@@ -56,20 +57,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    friend class MovieStage;
     // What the stage tells its panels.
-    void stageReady();                                // the panel's slot is in the page
-    void stageLost();                                 // the page is being loaded again
-    void pageReport(const QString &kind, int movie);  // "shown" or "failed"
-    void showMenu(const QPoint &globalPos);
-    bool isSeen() const { return m_seen && !m_fallback; }
-    bool isBusy() const { return m_busy; }
-    void fallBack();
+    void stageReady() override;
+    void stageLost() override;
+    void sendMovie() override;
+    void pageReport(const QString &kind, int movie) override;
+    void showMenu(const QPoint &globalPos) override;
+    bool isSeen() const override { return m_seen && !m_fallback; }
+    bool isBusy() const override { return m_busy; }
+    void fallBack() override;
 
     void start();
     void fetchMovie();
     void fetched(QNetworkReply *reply, const QString &address);
-    void sendMovie();
     void updateSeen();
     void watchWindow();
 
@@ -89,6 +89,9 @@ private:
     QString m_pendingAddress;
     int m_sent = 0;  // movies handed to the page, which numbers them alike
     QHash<int, QString> m_sentAddresses;
+    QHash<int, QByteArray> m_sentData;  // kept until the page settles them, for a page loaded again
+    QByteArray m_shownData;             // the movie on screen, likewise
+    QString m_shownAddress;
     int m_shown = 0;
     int m_failed = 0;
 };
