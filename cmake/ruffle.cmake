@@ -53,7 +53,8 @@ if(_vt_ruffle_files)
     list(APPEND _vt_outputs "${VT_RUFFLE_DIR}/${_name}")
   endforeach()
   add_custom_target(ruffle-files ALL DEPENDS ${_vt_outputs})
-  install(FILES ${_vt_ruffle_files} ${_vt_page_files} DESTINATION share/vantrel-pro/ruffle)
+  # cmake/install.cmake installs the same files under share/vantrel-pro/ruffle.
+  set(VT_RUFFLE_INSTALL_FILES ${_vt_ruffle_files} ${_vt_page_files})
 else()
   set(VT_RUFFLE_FOUND FALSE CACHE INTERNAL "")
   message(STATUS "Ruffle not found in ${_vt_ruffle_src} (run scripts/install-deps): "

@@ -1,13 +1,37 @@
 // Vantrel Pro: the window with the real platform pieces.
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/commandline.h"
 #include "app/launch.h"
 #include "app/vtpro3.h"
+#include "core/version.h"
 #include "ruffle/moviefactory.h"
 #include "platform/platform.h"
 
 int main(int argc, char *argv[]) {
+    // --help, --version and mistakes answer before the web engine or the fetch
+    // helper starts.
+    const CommandLine line =
+        parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fprintf(stderr, "vtpro: %s\n%s", line.error.c_str(), usageText().c_str());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+
     // The fetch helper loads while the rest of startup runs; startup hands it
     // the publisher's seven texts to fetch.
     Inet inet;
@@ -23,8 +47,9 @@ int main(int argc, char *argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel Pro"));
+    QApplication::setApplicationVersion(QStringLiteral(VT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
-    QApplication::setDesktopFileName(QStringLiteral("vantrel-pro"));
+    QApplication::setDesktopFileName(QStringLiteral("example.vantrel.VantrelPro"));
 
     SettingsStore store(SettingsStore::defaultPath());
     MessageBoxes boxes;

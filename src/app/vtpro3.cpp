@@ -2,12 +2,19 @@
 // events to the handlers.
 #include "app/vtpro3.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -20,7 +27,16 @@
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
-    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(vticons);
+}
+
+// The icon drawn at each size the desktop asks for, so that it stays sharp
+// on a scaled screen.
+static QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/vtpro/icons/%1/vantrel-pro.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 namespace {
@@ -47,9 +63,9 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
-    setObjectName(QStringLiteral("VTPro3"));
+    setObjectName(QString::fromLatin1(inventory::kFormName));
     setWindowTitle(layout::caption(false));
-    setWindowIcon(QIcon(QStringLiteral(":/vtpro/vtpro.png")));
+    setWindowIcon(programIcon());
 
     publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
@@ -69,13 +85,20 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     createMenus();
     createControls();
     connectEvents();
+    watchQueue();
     setUpDragAndDrop();
     placeOnScreen();
     Timer1->start();
     Timer2->start();
 }
 
-VTPro3::~VTPro3() = default;
+VTPro3::~VTPro3() {
+    // The queue's list goes with the window's children, after the window's own
+    // members: nothing may follow its last changes any more.
+    lstOne->model()->disconnect(this);
+    if (frmQueue)
+        lstOne->model()->disconnect(frmQueue);
+}
 
 QString VTPro3::appName() const {
     return settingkeys::appNameFor(m_platform.programFolder);
@@ -135,6 +158,8 @@ void VTPro3::connectEvents() {
     onMenu(mnuMessage, &VTPro3::mnuMessage_Click);
     onMenu(mnuVTTool, &VTPro3::mnuVTTool_Click);
     onMenu(mnuNumbers, &VTPro3::mnuNumbers_Click);
+    onMenu(mnuTakeBack, &VTPro3::mnuTakeBack_Click);
+    onMenu(mnuQueue, &VTPro3::mnuQueue_Click);
     onMenu(mnuSAdd, &VTPro3::mnuSAdd_Click);
     onMenu(mnuSCom, &VTPro3::mnuSCom_Click);
     onMenu(mnuSMsg, &VTPro3::mnuSMsg_Click);
@@ -189,6 +214,20 @@ bool VTPro3::eventFilter(QObject *watched, QEvent *event) {
         else
             txtURL2_KeyPress(code);
         return code == 0;  // a code set to 0 discards the key
+    }
+    // The queue window's list has one column: Home and End go to the first and
+    // last row, as in a list, not to the ends of the row.
+    if (event->type() == QEvent::KeyPress && lstQueue && watched == static_cast<QObject *>(lstQueue)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int rows = lstQueue->model()->rowCount();
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier &&
+            rows > 0) {
+            const QModelIndex to = lstQueue->model()->index(key->key() == Qt::Key_Home ? 0 : rows - 1, 0);
+            lstQueue->selectionModel()->setCurrentIndex(
+                to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            lstQueue->scrollTo(to);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 
 #include "fetcher/protocol.h"
 #include "fetcher/wire.h"
+#include "platform/installlayout.h"
 
 extern char **environ;
 
@@ -47,14 +48,10 @@ void Inet::trustOnly(const QString &pemFile) {
 }
 
 QString Inet::helperPath() {
-    // The program's own folder, known before QApplication exists.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(self).absolutePath();
-    for (const QString &candidate : {dir + QStringLiteral("/vt-fetch"), dir + QStringLiteral("/../vt-fetch"),
-                                     dir + QStringLiteral("/../libexec/vantrel-pro/vt-fetch")}) {
+    for (const QString &candidate : installlayout::helperCandidates(installlayout::programFolder())) {
         const QFileInfo f(candidate);
         if (f.isFile() && f.isExecutable())
-            return QDir::cleanPath(f.absoluteFilePath());
+            return f.absoluteFilePath();
     }
     return {};
 }

@@ -48,9 +48,9 @@ public:
     // certificate made on the spot; the program itself never calls it.
     void trustOnly(const QString &pemFile);
 
-    // The helper the program uses: vt-fetch beside the program, one level up
-    // (the build tree, for tests and benchmarks) or in ../libexec/vantrel-pro
-    // (an installed layout). Empty when there is none.
+    // The helper the program uses: in libexec/vantrel-pro of the program's
+    // prefix, or beside the program or one level up in the build tree (tests
+    // and benchmarks). Empty when there is none.
     static QString helperPath();
 
     // The running helper's process id, -1 when none is running. For tests that

@@ -9,6 +9,7 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include "platform/installlayout.h"
 #include "ruffle/rufflefiles.h"
 #include "ruffle/rufflepanel.h"
 
@@ -110,9 +111,7 @@ bool isRuffleFolder(const QString &folder) {
 }
 
 QString findRuffleFolder() {
-    const QString app = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {app + QStringLiteral("/ruffle"), app + QStringLiteral("/../ruffle"),
-                                     app + QStringLiteral("/../share/vantrel-pro/ruffle")}) {
+    for (const QString &candidate : installlayout::ruffleCandidates(installlayout::programFolder())) {
         if (isRuffleFolder(candidate))
             return QFileInfo(candidate).canonicalFilePath();
     }

@@ -16,8 +16,8 @@ using MoviePanelFactory = std::function<MoviePanel *(const MovieSettings &, QWid
 void prepareMovieEngine();
 
 // The folder with Ruffle's files and the panel's host page that the program
-// uses: "ruffle" beside the program, one level up (the build tree), or
-// ../share/vantrel-pro/ruffle (an installed layout). Empty when none is complete.
+// uses: share/vantrel-pro/ruffle of the program's prefix, or "ruffle" beside
+// the program or one level up in the build tree. Empty when none is complete.
 QString findRuffleFolder();
 // True when folder holds the host page, Ruffle's loader and its modules.
 bool isRuffleFolder(const QString &folder);

@@ -210,8 +210,8 @@ void TestMovies::windowRotation() {
     QCOMPARE(one->Movie(), second);
     QCOMPARE(two->Movie(), second);
     QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
-    QTRY_VERIFY(!twoShown.isEmpty());
-    QCOMPARE(twoShown.last().at(0).toString(), second);
+    // The start movie's own outcome may still arrive first on a busy machine.
+    QTRY_VERIFY(!twoShown.isEmpty() && twoShown.last().at(0).toString() == second);
     QTRY_VERIFY(two->isSuspended());
 
     trigger(QStringLiteral("mnuVTTool"));

@@ -4,11 +4,13 @@
 //
 //   vt-config [--program-folder DIR] get SECTION KEY
 //   vt-config [--program-folder DIR] set SECTION KEY VALUE
+//   vt-config --help | --version
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
 #include "core/settingkeys.h"
+#include "core/version.h"
 #include "platform/settingsstore.h"
 
 int main(int argc, char *argv[]) {
@@ -20,11 +22,26 @@ int main(int argc, char *argv[]) {
         args = args.mid(2);
     }
     QTextStream out(stdout), err(stderr);
+    const char *usage =
+        "usage: vt-config [--program-folder DIR] get SECTION KEY\n"
+        "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n"
+        "       vt-config --help | --version\n";
+    if (args.size() == 1 && (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h"))) {
+        out << usage
+            << "\nReads and writes Vantrel Pro's settings for the program in DIR (by default\n"
+               "this tool's own folder). The keys:\n";
+        for (const settingkeys::Key *k : settingkeys::kAll)
+            out << "  " << k->section << " " << k->name << "\n";
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == QStringLiteral("--version")) {
+        out << "vt-config (Vantrel Pro) " VT_VERSION "\n";
+        return 0;
+    }
     const bool get = args.size() == 3 && args[0] == QStringLiteral("get");
     const bool set = args.size() == 4 && args[0] == QStringLiteral("set");
     if (!get && !set) {
-        err << "usage: vt-config [--program-folder DIR] get SECTION KEY\n"
-               "       vt-config [--program-folder DIR] set SECTION KEY VALUE\n";
+        err << usage;
         return 2;
     }
     // Only the program's own keys: a misspelt one would be stored where the
