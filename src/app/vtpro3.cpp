@@ -2,6 +2,7 @@
 // events to the handlers.
 #include "app/vtpro3.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/comboaccessible.h"
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
@@ -22,6 +24,9 @@
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
     Q_INIT_RESOURCE(vticons);
+    // Once for the process: combo boxes read by their names (app/comboaccessible.h).
+    static const bool installed = (QAccessible::installFactory(namedComboAccessible), true);
+    Q_UNUSED(installed);
 }
 
 // The icon drawn at each size the desktop asks for, so that it stays sharp

@@ -68,7 +68,12 @@ static QLabel *makeLabel(QWidget *parent, const char *name, const QString &capti
                          double l, double t, double w, double h, int tab) {
     auto *lbl = new QLabel(caption, parent);
     design(lbl, name, l, t, w, h, tab, tip);
-    nameForReaders(lbl, caption);
+    // A label with a caption is read by its text, which follows every change
+    // (the count, the clock); a fixed accessible name would keep reading the
+    // caption it had at creation. Its tooltip says what the text is.
+    if (caption.isEmpty())
+        nameForReaders(lbl, caption);
+    lbl->setAccessibleDescription(tip);
     return lbl;
 }
 
@@ -178,6 +183,8 @@ void VTPro3::createControls() {
     Label3 = makeLabel(Frame1, "Label3", QStringLiteral("Speed#:"), QString(), 30, 680, 615, 225, 41);
     lblCount = makeLabel(Frame1, "lblCount", QStringLiteral("0"), QString(), 670, 680, 375, 225, 13);
     lblCount->setAlignment(Qt::AlignCenter);
+    // "Speed#:" labels the count for screen readers.
+    Label3->setBuddy(lblCount);
     swfFour = movie("swfFour", "VTPro2.swf", false, "ShowAll", 0, 2220, 1185, 1935, 39);
     cmdTwo = makeButton(form, "cmdTwo", QStringLiteral("Back x2"), QStringLiteral("Go Back 2 times"), 0, 4200,
                         1215, 600, 4);

@@ -1,5 +1,6 @@
 // The window as created: every control with its design-time values, the menu
 // tree with shortcuts and check marks.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -142,9 +143,14 @@ private slots:
         QCOMPARE(!c->isHidden(), visible);
         QFETCH(bool, enabled);
         QCOMPARE(c->isEnabled(), enabled);
-        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(name));
+        // What a screen reader is told: the name, which for a control with a
+        // caption is its caption.
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(c);
+        QVERIFY2(reader && !reader->text(QAccessible::Name).isEmpty(), qPrintable(name));
         if (!text.isEmpty() && kind != QStringLiteral("text") && kind != QStringLiteral("combo"))
-            QCOMPARE(c->accessibleName(), text);
+            QCOMPARE(reader->text(QAccessible::Name), text);
+        if (kind == QStringLiteral("combo"))
+            QCOMPARE(reader->text(QAccessible::Name), c->accessibleName());
     }
 
     void window() {
