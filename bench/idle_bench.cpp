@@ -1,7 +1,9 @@
 // What the program costs while it sits open: the proportional set size of its
 // whole process tree 20 s after start, and its processor use from 10 s to 20 s,
 // with the tool view off and on, next to the movie anchor (one page holding
-// the same movies' players); then its processor use while minimised. Runs of
+// the same movies' players); then its processor use while minimised, over
+// 65 s for the program, so that two ticks of its movie rotation (every 30 s
+// from the window's start) fall in it. Runs of
 // the program and of the anchor alternate; each figure is the median.
 //   vt-idle-bench            the program against the anchor
 //   vt-idle-bench PROGRAM    another build of the program, set up with the
@@ -33,7 +35,12 @@ struct Side {
     std::vector<std::string> argv;
     bool program = false;     // the real program: ready when its page has loaded
     bool toolViewOn = false;  // F8 once it is ready
+    int minimisedSeconds = 5;
 };
+
+// Minimised at about 20 s, measured from 22 s to 87 s: the rotation's ticks
+// at 30 s and 60 s fall in it.
+constexpr int kRotationMinimisedSeconds = 65;
 
 bool hasReadyLine(const std::string &log) {
     std::ifstream in(log);
@@ -88,7 +95,8 @@ Cost measure(XWatch &x, Site &site, const Side &side, const std::string &log) {
     // Minimised, nobody sees a movie.
     xdotool("windowminimize " + window);
     const Clock::time_point now = Clock::now();
-    cost.minimisedCpu = cpuPercent(c.pid, now + std::chrono::seconds(2), now + std::chrono::seconds(7));
+    cost.minimisedCpu = cpuPercent(c.pid, now + std::chrono::seconds(2),
+                                   now + std::chrono::seconds(2 + side.minimisedSeconds));
     stop(c);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return cost;
@@ -111,10 +119,12 @@ void addPair(Series &program, Series &baseline, const Cost &p, const Cost &b) {
     }
 }
 
-void print(const std::string &name, const std::string &against, const Series &p, const Series &b) {
+void print(const std::string &name, const std::string &against, const Series &p, const Series &b,
+           int minimisedSeconds) {
     printFigure(name + " memory" + against, p.pss, b.pss, "MB");
     printFigure(name + " cpu" + against, p.cpu, b.cpu, "%", 1);
-    printFigure(name + " minimised cpu" + against, p.minimised, b.minimised, "%", 1);
+    printFigure(name + " minimised cpu over " + std::to_string(minimisedSeconds) + " s" + against,
+                p.minimised, b.minimised, "%", 2);
 }
 
 }  // namespace
@@ -138,8 +148,8 @@ int main(int argc, char **argv) {
     const std::string log =
         (std::filesystem::temp_directory_path() / ("vt-idle-bench-" + std::to_string(getpid()) + ".log"))
             .string();
-    const Side anchorAll{{VT_MOVIES_BENCH, "anchor", site.base()}};
-    const Side anchorFour{{VT_MOVIES_BENCH, "anchor", site.base(), "?hide=swfTwo"}};
+    Side anchorAll{{VT_MOVIES_BENCH, "anchor", site.base()}};
+    Side anchorFour{{VT_MOVIES_BENCH, "anchor", site.base(), "?hide=swfTwo"}};
     const int n = rounds(3);
 
     if (movies) {
@@ -151,10 +161,12 @@ int main(int argc, char **argv) {
             const Cost c2 = measure(x, site, first ? anchorAll : panels, log);
             addPair(p, b, first ? c1 : c2, first ? c2 : c1);
         }
-        print("movies panels", " (five panels against one page of five players)", p, b);
+        print("movies panels", " (five panels against one page of five players)", p, b,
+              panels.minimisedSeconds);
     } else {
-        const Side off{{exe}, true, false};
-        const Side on{{exe}, true, true};
+        const Side off{{exe}, true, false, kRotationMinimisedSeconds};
+        const Side on{{exe}, true, true, kRotationMinimisedSeconds};
+        anchorAll.minimisedSeconds = anchorFour.minimisedSeconds = kRotationMinimisedSeconds;
         Series pOff, bOff, pOn, bOn;
         for (int i = 0; i < n; ++i) {
             const bool first = i % 2 == 0;
@@ -173,8 +185,8 @@ int main(int argc, char **argv) {
             addPair(pOff, bOff, po, bo);
             addPair(pOn, bOn, pn, bn);
         }
-        print("idle", ", tool view off (anchor: four movies)", pOff, bOff);
-        print("idle", ", tool view on (anchor: five movies)", pOn, bOn);
+        print("idle", ", tool view off (anchor: four movies)", pOff, bOff, kRotationMinimisedSeconds);
+        print("idle", ", tool view on (anchor: five movies)", pOn, bOn, kRotationMinimisedSeconds);
     }
     std::filesystem::remove(log);
     return 0;

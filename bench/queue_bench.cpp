@@ -2,7 +2,8 @@
 // action (the Speed button) with 100 000 IDs queued, next to the same with
 // 1 000 queued, in the real window with a recording browser. The program's
 // figure is the long queue, the baseline the short one: a flat queue has a
-// ratio near 1. Then the same list revealed: the longest scroll step.
+// ratio near 1. Then the same with the queue window open (Tools, "Queue..."),
+// and with the list revealed: the longest scroll step.
 //   vt-queue-bench
 #include <QAction>
 #include <QApplication>
@@ -155,6 +156,35 @@ int main(int argc, char **argv) {
     }
     printFigure("queue capture (100 000 queued against 1 000)", captureLong, captureShort, "us/op", 1);
     printFigure("queue speed action (100 000 queued against 1 000)", speedLong, speedShort, "us/op", 1);
+
+    // The queue window open beside the main window, painted after each change.
+    fx.find<QAction>(QStringLiteral("mnuQueue"))->trigger();
+    auto *queueWindow = w->findChild<QWidget *>(QStringLiteral("frmQueue"));
+    if (!queueWindow || !QTest::qWaitForWindowExposed(queueWindow)) {
+        std::fprintf(stderr, "vt-queue-bench: the queue window did not show\n");
+        return 1;
+    }
+    w->activateWindow();
+    std::vector<double> openCaptureShort, openCaptureLong, openSpeedShort, openSpeedLong;
+    for (int r = 0; r < rounds; ++r) {
+        fillTo(q, kShort);
+        for (int s = 0; s < kSamples; ++s)
+            openCaptureShort.push_back(perOp([&q] { q.capture(); }, kBatch));
+        fillTo(q, kLong - kSamples * kBatch);
+        for (int s = 0; s < kSamples; ++s)
+            openCaptureLong.push_back(perOp([&q] { q.capture(); }, kBatch));
+        for (int s = 0; s < kSamples; ++s)
+            openSpeedLong.push_back(perOp([&q] { q.speedAction(); }, kBatch));
+        drainTo(q, kShort + kSamples * kBatch);
+        for (int s = 0; s < kSamples; ++s)
+            openSpeedShort.push_back(perOp([&q] { q.speedAction(); }, kBatch));
+        drainTo(q, 0);
+    }
+    printFigure("queue capture, queue window open (100 000 queued against 1 000)", openCaptureLong,
+                openCaptureShort, "us/op", 1);
+    printFigure("queue speed action, queue window open (100 000 queued against 1 000)", openSpeedLong,
+                openSpeedShort, "us/op", 1);
+    queueWindow->close();
 
     // The list revealed by the access code (typed into the address box, then
     // Go), with captures, speed actions and scrolling while it shows; Cls hides it.

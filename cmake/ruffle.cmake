@@ -7,6 +7,10 @@
 # scripts/install-deps) into ${VT_RUFFLE_DIR} = ${CMAKE_BINARY_DIR}/ruffle,
 # which the program finds beside itself or one folder up. Without
 # node_modules the build still works and the panels show the movie's address.
+#
+# Writes ${VT_GENERATED_DIR}/ruffle/rufflefiles.h, the names of the files the
+# folder holds (the package's and the host page's): the panels' local-file
+# fence lets a panel read these and nothing else.
 
 get_filename_component(_vt_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
@@ -20,6 +24,20 @@ file(GLOB _vt_ruffle_files CONFIGURE_DEPENDS
   "${_vt_ruffle_src}/LICENSE*"
   "${_vt_ruffle_src}/package.json")
 set(_vt_page_files "${_vt_root}/src/ruffle/vtmovie.html" "${_vt_root}/src/ruffle/vtmovie.js")
+
+set(VT_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated" CACHE INTERNAL "Sources the configure step writes")
+set(_vt_names "")
+foreach(_f IN LISTS _vt_ruffle_files _vt_page_files)
+  get_filename_component(_name "${_f}" NAME)
+  string(APPEND _vt_names "    \"${_name}\",\n")
+endforeach()
+file(CONFIGURE OUTPUT "${VT_GENERATED_DIR}/ruffle/rufflefiles.h" CONTENT
+"#pragma once
+// Written by cmake/ruffle.cmake: the files of the movie player's folder, the
+// pinned Ruffle package's and the host page's.
+inline constexpr const char *kRuffleFolderFiles[] = {
+@_vt_names@};
+" @ONLY)
 
 if(_vt_ruffle_files)
   set(VT_RUFFLE_FOUND TRUE CACHE INTERNAL "")

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "app/vtpro3.h"
+#include "platform/browserprofile.h"
+#include "platform/messageboxes.h"
 #include "platform/webbrowser.h"
 #include "ruffle/moviefactory.h"
 
@@ -40,6 +42,17 @@ void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::func
     timer->start(delayMs);
 }
 
+// Once the window shows: why this run's browsers keep nothing, when they don't.
+void tellProfileProblem(QWidget *window, MessageBoxes *boxes) {
+    const QString why = browserProfileProblem();
+    if (why.isEmpty())
+        return;
+    qWarning("%s", qPrintable(why));
+    QTimer::singleShot(0, window, [window, boxes, why] {
+        boxes->show(window, QStringLiteral("Private profile"), why, MessageBoxes::Buttons::Ok);
+    });
+}
+
 }  // namespace
 
 void prepareWebEngine() {
@@ -68,5 +81,6 @@ std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
         releaseMoviePlayers();
         WebEngineBrowser::releaseHiddenLoads();
     });
+    tellProfileProblem(window.get(), platform.boxes);
     return window;
 }

@@ -117,7 +117,7 @@ void VTPro3::Form_Load() {
                                MessageBoxes::Buttons::Ok);
     } else if (!applyRemoteSettings(Inet1, publisherUrl, remote))
         m_platform.boxes->show(
-            this, QStringLiteral("VTPro3"),
+            this, QString::fromLatin1(inventory::kFormName),
             QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
             MessageBoxes::Buttons::Ok);
 }

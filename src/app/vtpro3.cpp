@@ -2,14 +2,20 @@
 // events to the handlers.
 #include "app/vtpro3.h"
 
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -62,7 +68,7 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
-    setObjectName(QStringLiteral("VTPro3"));
+    setObjectName(QString::fromLatin1(inventory::kFormName));
     setWindowTitle(layout::caption(false));
     setWindowIcon(programIcon());
 
@@ -84,13 +90,20 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     createMenus();
     createControls();
     connectEvents();
+    watchQueue();
     setUpDragAndDrop();
     placeOnScreen();
     Timer1->start();
     Timer2->start();
 }
 
-VTPro3::~VTPro3() = default;
+VTPro3::~VTPro3() {
+    // The queue's list goes with the window's children, after the window's own
+    // members: nothing may follow its last changes any more.
+    lstOne->model()->disconnect(this);
+    if (frmQueue)
+        lstOne->model()->disconnect(frmQueue);
+}
 
 QString VTPro3::appName() const {
     return settingkeys::appNameFor(m_platform.programFolder);
@@ -150,6 +163,8 @@ void VTPro3::connectEvents() {
     onMenu(mnuMessage, &VTPro3::mnuMessage_Click);
     onMenu(mnuVTTool, &VTPro3::mnuVTTool_Click);
     onMenu(mnuNumbers, &VTPro3::mnuNumbers_Click);
+    onMenu(mnuTakeBack, &VTPro3::mnuTakeBack_Click);
+    onMenu(mnuQueue, &VTPro3::mnuQueue_Click);
     onMenu(mnuSAdd, &VTPro3::mnuSAdd_Click);
     onMenu(mnuSCom, &VTPro3::mnuSCom_Click);
     onMenu(mnuSMsg, &VTPro3::mnuSMsg_Click);
@@ -204,6 +219,20 @@ bool VTPro3::eventFilter(QObject *watched, QEvent *event) {
         else
             txtURL2_KeyPress(code);
         return code == 0;  // a code set to 0 discards the key
+    }
+    // The queue window's list has one column: Home and End go to the first and
+    // last row, as in a list, not to the ends of the row.
+    if (event->type() == QEvent::KeyPress && lstQueue && watched == static_cast<QObject *>(lstQueue)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int rows = lstQueue->model()->rowCount();
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier &&
+            rows > 0) {
+            const QModelIndex to = lstQueue->model()->index(key->key() == Qt::Key_Home ? 0 : rows - 1, 0);
+            lstQueue->selectionModel()->setCurrentIndex(
+                to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            lstQueue->scrollTo(to);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -4,20 +4,26 @@
 // subsystem that owns it (app/, queue/, browser/, styling/, movies/). All of it
 // is the window's own: from outside there is the construction, the startup and
 // what QMainWindow offers; the controls are found by their object names.
+#include <QHash>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QString>
 #include <optional>
 
+#include "app/inventory.h"
 #include "platform/platform.h"
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTableView;
 class QTimer;
 
 namespace settingkeys {
@@ -61,6 +67,10 @@ private slots:
     void mnuMessage_Click();
     void cmdCls_Click();
     void cmdExp2_Click();
+    void mnuQueue_Click();
+    void mnuTakeBack_Click();
+    void cmdQDelete_Click();
+    void cmdQClear_Click();
 
     // ---- Browser panel (browser/) ----
     void cmdGo_Click();
@@ -152,6 +162,23 @@ private:
 
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
+
+    // The short note after a capture: a tooltip-like window that takes no
+    // focus and goes by itself.
+    QLabel *lblNote = nullptr;
+    QTimer *m_noteTimer = nullptr;
+
+    // The queue window, made when it is first opened (queue/queuewindow.cpp).
+    QDialog *frmQueue = nullptr;
+    QLabel *lblQueue = nullptr;
+    QTableView *lstQueue = nullptr;
+    QPushButton *cmdQDelete = nullptr;
+    QPushButton *cmdQClear = nullptr;
+    void createQueueWindow();
+    void showQueueState();
+    // Removes these rows of the queue and lowers the count by as many.
+    void removeQueuedRows(QList<int> rows);
+    QPersistentModelIndex m_lastCapture;  // the ID the last F1 added, while it waits
     Inet *Inet1 = nullptr;
 
     QMenu *mnuTools = nullptr;
@@ -160,6 +187,8 @@ private:
     QAction *mnuMessage = nullptr;
     QAction *mnuVTTool = nullptr;
     QAction *mnuNumbers = nullptr;
+    QAction *mnuTakeBack = nullptr;
+    QAction *mnuQueue = nullptr;
     QAction *mnuCC = nullptr;
     QMenu *mnuSS = nullptr;
     QAction *mnuSAdd = nullptr;
@@ -184,6 +213,8 @@ private:
     QString idMarker;
     qint16 idOffset = 0;
     QString searchUrl;
+    // The page the Speed button opens; its caption shows it.
+    inventory::SpeedMode m_speedMode = inventory::SpeedMode::Add;
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
@@ -201,6 +232,7 @@ private:
     int listIndex(const QComboBox *combo) const;
 
     void createControls();
+    QWidget *makeControl(const inventory::Control &row, QWidget *parent);
     void createMenus();
     void connectEvents();
     void setTabOrder();
@@ -220,11 +252,25 @@ private:
     // queue/ and browser/ navigation helpers
     // The friend queue's count as the label shows it; nothing when it is not a number.
     std::optional<double> queueCount() const;
+    // Writes the count label; a count too wide for it is drawn narrower, never cut.
+    void setQueueCount(double count);
+    // Shows the note at the pointer when the hovered link came from the pointer,
+    // else beside the count label; the count label's accessible description
+    // carries the same text for screen readers.
+    void showNote(const QString &text);
+    // Keeps m_waiting in step with the queue's list, whoever changes it.
+    void watchQueue();
+    QHash<QString, int> m_waiting;   // how often each ID waits in the queue
+    bool m_statusByPointer = false;  // the status text came from the pointer moving
+    QPoint m_statusPointer{-1, -1};  // where the pointer was at the last status change
     void setTemplatePanelVisible(bool visible);
-    void selectSpeedMode(QAction *chosen, const QString &caption);
+    void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text) const;
+    // The code once blanks at the ends are trimmed and letter case folded:
+    // such text is never opened as an address.
+    bool readsAsAccessCode(const QString &text) const;
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation
@@ -236,9 +282,10 @@ private:
     // does.
     void setFormedAddress(const QString &address);
     // The speed and single-profile actions: the formed address, then the Go
-    // action; when that opens nothing the address box gets its old text back
-    // and the result is false.
-    bool goToFormedAddress(const QString &address);
+    // action; when that opens nothing the address box gets its old text back,
+    // a box tells the person which address was refused and why (followed by
+    // `refusedNote`), and the result is false.
+    bool goToFormedAddress(const QString &address, const QString &refusedNote = {});
     bool m_txtUrlTyped = false;
     bool m_txtURL2Typed = false;
 

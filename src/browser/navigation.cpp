@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "app/vtpro3.h"
+#include "core/address_rules.h"
 
 void VTPro3::cmdGo_Click() {
     goAction();
@@ -16,6 +17,10 @@ bool VTPro3::goAction() {
         setFormedAddress(wbBro1->LocationURL());
         return false;
     }
+    // Near the code (blanks around it, other letter case) it reveals nothing
+    // and still goes nowhere: a host name lookup would carry it off the machine.
+    if (readsAsAccessCode(txtUrl->text()))
+        return false;
     // Who wrote the box decides how its text is read. An address the program
     // formed (Home, Search, the speed and single-profile actions, the page
     // shown) must be a web address as it stands; text the person typed is
@@ -31,15 +36,26 @@ void VTPro3::setFormedAddress(const QString &address) {
     m_txtUrlTyped = false;
 }
 
-bool VTPro3::goToFormedAddress(const QString &address) {
+bool VTPro3::goToFormedAddress(const QString &address, const QString &refusedNote) {
     const QString before = txtUrl->text();
     const bool typed = m_txtUrlTyped;
     setFormedAddress(address);
     if (goAction())
         return true;
-    // Nothing opened: the address box shows what it showed before.
+    // Nothing opened: the address box shows what it showed before, and the
+    // person is told which address was refused and why (the access code is
+    // never an address and says nothing).
     txtUrl->setText(before);
     m_txtUrlTyped = typed;
+    if (!isAccessCode(address)) {
+        QString text = QStringLiteral(
+                           "This address was not opened:\n\n%1\n\n%2 Only http: and https: web "
+                           "addresses are opened.")
+                           .arg(visibleAddress(address), whyNotWebAddress(address));
+        if (!refusedNote.isEmpty())
+            text += QStringLiteral("\n\n") + refusedNote;
+        m_platform.boxes->show(this, QStringLiteral("VTPro3"), text, MessageBoxes::Buttons::Ok);
+    }
     return false;
 }
 

@@ -17,6 +17,14 @@
 // about:, ftp:, ...).
 bool isWebAddress(const QString &address);
 
+// Why isWebAddress refuses `address`, in a sentence for the person; empty
+// when it does not.
+QString whyNotWebAddress(const QString &address);
+
+// The address with every blank, control and invisible character written as
+// <U+XXXX>, so a person sees what the address holds.
+QString visibleAddress(const QString &address);
+
 // The same rule for an address the engine reports (a link's target, the
 // address a new window asks for).
 bool isWebUrl(const QUrl &url);

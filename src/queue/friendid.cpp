@@ -4,10 +4,15 @@
 
 namespace {
 
-// The marks and embeddings that change the direction in which text is shown.
-bool isBidiFormatting(char16_t u) {
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x2069);
+// Characters that show nothing, or change how the text around them is shown:
+// every format character (zero-width space and joiners, U+FEFF, U+2060, the
+// soft hyphen, U+180E, the bidirectional marks and embeddings, the tag
+// characters U+E0000 to U+E007F) and the variation selectors. An ID holding
+// one looks like another ID and forms an address that isn't the one shown.
+bool isInvisible(char32_t u) {
+    if (QChar::category(u) == QChar::Other_Format)
+        return true;
+    return (u >= 0xFE00 && u <= 0xFE0F) || (u >= 0xE0100 && u <= 0xE01EF) || (u >= 0x180B && u <= 0x180F);
 }
 
 }  // namespace
@@ -17,13 +22,18 @@ bool isUsableFriendId(QStringView id) {
         return false;
     qsizetype characters = 0;
     for (qsizetype i = 0; i < id.size(); ++i) {
-        const QChar c = id[i];
-        // A surrogate pair is one character.
-        if (c.isLowSurrogate() && i > 0 && id[i - 1].isHighSurrogate())
-            continue;
+        char32_t u = id[i].unicode();
+        // A surrogate pair is one character; a lone surrogate is no character at all.
+        if (QChar::isHighSurrogate(u) && i + 1 < id.size() && id[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(id[i], id[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            return false;
+        }
         if (++characters > kMaxFriendIdLength)
             return false;
-        if (c.isSpace() || c.category() == QChar::Other_Control || isBidiFormatting(c.unicode()) || c == u'#')
+        // Space covers the line and paragraph separators.
+        if (QChar::isSpace(u) || QChar::category(u) == QChar::Other_Control || isInvisible(u) || u == u'#')
             return false;
     }
     return true;

@@ -16,7 +16,9 @@ std::optional<QString> extractFriendId(const QString &statusText, const QString 
 
 // An ID goes into an address and is shown in the queue's list, so it must be
 // one visible token: not empty, at most kMaxFriendIdLength characters, and
-// free of white space, control characters, bidirectional formatting
-// characters (which could show it reversed) and '#' (which would end the
+// free of white space (the line and paragraph separators too), control
+// characters, lone surrogates, format characters (zero-width and
+// bidirectional ones, the soft hyphen, tag characters: they hide in the ID or
+// show it reversed), variation selectors and '#' (which would end the
 // address's query and drop what follows).
 bool isUsableFriendId(QStringView id);

@@ -6,10 +6,12 @@
 #include "queue/friendid.h"
 
 void VTPro3::openForHoveredMember(const QLineEdit *prefixBox) {
-    // No ID under the pointer: nothing happens, silently.
+    // No ID under the pointer: nothing opens, and the note says why.
     const std::optional<QString> id = extractFriendId(txtST->text(), idMarker, idOffset);
-    if (!id)
+    if (!id) {
+        showNote(QStringLiteral("No friend ID in this link"));
         return;
+    }
     goToFormedAddress(prefixBox->text() + *id);
 }
 

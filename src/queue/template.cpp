@@ -7,6 +7,7 @@
 
 #include "app/vtpro3.h"
 #include "core/twips.h"
+#include "queue/accesscode_rules.h"
 
 namespace {
 constexpr double kNarrowTwips = 1200;
@@ -18,6 +19,10 @@ bool VTPro3::isAccessCode(const QString &text) const {
     // letter case counts).
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
     return !accessCodeSha256.isEmpty() && QString::fromLatin1(digest.toHex()) == accessCodeSha256;
+}
+
+bool VTPro3::readsAsAccessCode(const QString &text) const {
+    return ::readsAsAccessCode(text, [this](const QString &candidate) { return isAccessCode(candidate); });
 }
 
 void VTPro3::setTemplatePanelVisible(bool visible) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -9,36 +10,56 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "platform/installlayout.h"
+#include "ruffle/rufflefiles.h"
 #include "ruffle/rufflepanel.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 const char hostPageName[] = "vtmovie.html";
 
-// The panels are file: pages, and a movie may ask for any address; file:
-// addresses outside the folders that hold Ruffle and the host page are
-// refused, so a movie can't read the user's files and send them on.
+// The panels are file: pages, and a movie may ask for any address. A file:
+// address is let through only when it names, directly inside a folder of the
+// player (no subfolder, no "..", no symbolic link out), a file of the list the
+// build made of that folder's files, and that file is a regular file with no
+// other name: a hard link made inside the folder to one of the user's files
+// would otherwise pass for the player's own. So a movie can't read the
+// user's files and send them on.
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void allow(const QString &folder) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
-        if (!canonical.isEmpty() && !m_folders.contains(canonical + u'/'))
-            m_folders << canonical + u'/';
+        if (!canonical.isEmpty() && !m_folders.contains(canonical))
+            m_folders << canonical;
     }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override {
         const QUrl url = info.requestUrl();
         if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
             return;
-        // The canonical path resolves "..", links and missing files (empty).
-        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        for (const QString &folder : m_folders)
-            if (!path.isEmpty() && path.startsWith(folder))
-                return;
-        info.block(true);
+        if (!isPlayerFile(url.toLocalFile()))
+            info.block(true);
     }
 
 private:
+    bool isPlayerFile(const QString &requested) const {
+        // The canonical path resolves "..", links and missing files (empty).
+        const QFileInfo file(QFileInfo(requested).canonicalFilePath());
+        if (file.filePath().isEmpty() || !m_folders.contains(file.path()))
+            return false;
+        const QString name = file.fileName();
+        if (std::none_of(std::begin(kRuffleFolderFiles), std::end(kRuffleFolderFiles),
+                         [&](const char *listed) { return name == QLatin1String(listed); }))
+            return false;
+        struct stat st {};
+        return ::lstat(QFile::encodeName(file.filePath()).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               st.st_nlink == 1;
+    }
+
     QStringList m_folders;
 };
 

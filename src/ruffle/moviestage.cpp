@@ -1,11 +1,13 @@
 #include "ruffle/moviestage.h"
 
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -50,6 +52,14 @@ QString oneOf(const QString &value, std::initializer_list<const char *> known, c
             return v;
     return QString::fromLatin1(fallback);
 }
+
+// Crashes each movie was going in at, for the whole run (the panels of every
+// window share the renderer); two make it left out.
+QHash<QByteArray, int> &crashesAt() {
+    static QHash<QByteArray, int> counts;
+    return counts;
+}
+constexpr int kCrashesToLeaveOut = 2;
 
 QWidget *hostOf(StagePanel *panel) {
     return panel->parentWidget() ? panel->parentWidget() : panel;
@@ -125,10 +135,42 @@ void MovieStage::attach(StagePanel *panel) {
     scheduleLayout();
 }
 
+QByteArray MovieStage::digestOf(const QByteArray &movie) {
+    return QCryptographicHash::hash(movie, QCryptographicHash::Sha256);
+}
+
+bool MovieStage::isLeftOut(const QByteArray &digest) {
+    return crashesAt().value(digest) >= kCrashesToLeaveOut;
+}
+
+bool MovieStage::maySend(StagePanel *panel, const QByteArray &digest) const {
+    if (!m_oneAtATime)
+        return true;
+    for (auto it = m_goingIn.cbegin(); it != m_goingIn.cend(); ++it)
+        if (it.key() != panel && it.value() != digest)
+            return false;
+    return true;
+}
+
+void MovieStage::movieGoingIn(StagePanel *panel, const QByteArray &digest) {
+    m_goingIn.insert(panel, digest);
+}
+
+void MovieStage::movieSettled(StagePanel *panel) {
+    if (m_goingIn.remove(panel) == 0 || !m_oneAtATime)
+        return;
+    // The next panel waiting for its turn.
+    const QList<QPointer<StagePanel>> panels = m_panels;
+    for (const QPointer<StagePanel> &p : panels)
+        if (p && p != panel)
+            p->sendMovie();
+}
+
 void MovieStage::detach(StagePanel *panel) {
     const auto it = m_ids.find(panel);
     if (it == m_ids.end())
         return;
+    movieSettled(panel);
     if (m_ready)
         run(QStringLiteral("vtStage.remove(%1)").arg(it.value()));
     m_ids.erase(it);
@@ -237,13 +279,27 @@ void MovieStage::titleChanged(const QString &title) {
 }
 
 void MovieStage::renderProcessGone() {
-    // Reload once; a second crash soon after leaves the addresses showing.
+    // The movies that were going in are the suspects: each is counted, and
+    // one counted twice is left out. The page is loaded again and takes its
+    // movies one at a time from now on, so that a movie that crashes it is
+    // alone at the next crash. A crash while no movie was going in is
+    // nobody's: the page is loaded again once, and a second such crash soon
+    // after leaves the addresses showing.
+    QSet<QByteArray> suspects;
+    for (const QByteArray &d : std::as_const(m_goingIn))
+        suspects.insert(d);
+    m_goingIn.clear();
+    for (const QByteArray &d : std::as_const(suspects))
+        ++crashesAt()[d];
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_lastCrashMs && now - m_lastCrashMs < 10000) {
-        QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
-        return;
+    if (suspects.isEmpty()) {
+        if (m_lastCrashMs && now - m_lastCrashMs < 10000) {
+            QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
+            return;
+        }
+        m_lastCrashMs = now;
     }
-    m_lastCrashMs = now;
+    m_oneAtATime = true;
     m_ready = false;
     m_lastPlaces.clear();
     const QList<QPointer<StagePanel>> panels = m_panels;

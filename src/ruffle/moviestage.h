@@ -1,10 +1,12 @@
 #pragma once
-// The one web page that plays every Ruffle panel of a window. Its view covers
-// the panels' parent and is kept above its other children; its mask shows it
+// The one web page that plays every Ruffle panel of a window. Its view, a
+// child of the panels' parent, covers the bounding box of the visible panels
+// and is kept above the parent's other children; its mask shows it
 // only where a panel is visible and no control above that panel covers it, so
 // the window looks and answers the pointer as if each panel held its own
 // player. One page for all panels costs one compositor, one document and one
 // set of frames instead of one per panel.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -27,8 +29,9 @@ class StagePanel : public MoviePanel {
 public:
     using MoviePanel::MoviePanel;
 
-    virtual void stageReady() = 0;                                // the panel's slot is in the page
-    virtual void stageLost() = 0;                                 // the page is being loaded again
+    virtual void stageReady() = 0;  // the panel's slot is in the page
+    virtual void stageLost() = 0;   // the page is being loaded again
+    virtual void sendMovie() = 0;   // the page may take the panel's waiting movie now
     virtual void pageReport(const QString &kind, int movie) = 0;  // "shown" or "failed"
     virtual void showMenu(const QPoint &globalPos) = 0;
     virtual bool isSeen() const = 0;  // its player should run
@@ -64,6 +67,19 @@ public:
     // Lets a frozen page run while a movie goes in.
     void wake();
 
+    // Movies are known by the digest of their bytes. A movie that was going
+    // into the page at two crashes of its renderer is left out for the rest
+    // of the run: its panels keep what they showed.
+    static QByteArray digestOf(const QByteArray &movie);
+    static bool isLeftOut(const QByteArray &digest);
+    // Whether the panel may hand the page a movie now. After a crash the
+    // page takes one movie at a time, so that the next crash names its movie.
+    bool maySend(StagePanel *panel, const QByteArray &digest) const;
+    // The panel handed the page a movie, or the page settled the panel's
+    // latest one (shown or failed).
+    void movieGoingIn(StagePanel *panel, const QByteArray &digest);
+    void movieSettled(StagePanel *panel);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -95,4 +111,6 @@ private:
     QRegion m_mask;
     QString m_lastPlaces;
     qint64 m_lastCrashMs = 0;
+    QHash<StagePanel *, QByteArray> m_goingIn;  // each panel's movie on its way into the page
+    bool m_oneAtATime = false;                  // since a crash
 };

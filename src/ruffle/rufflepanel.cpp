@@ -15,6 +15,8 @@
 
 #include <utility>
 
+#include "ruffle/swfcheck.h"
+
 namespace {
 
 // One network access for all panels' movies.
@@ -26,10 +28,6 @@ QNetworkAccessManager *movieNetwork() {
         return n;
     }();
     return nam;
-}
-
-bool looksLikeSwf(const QByteArray &data) {
-    return data.size() >= 8 && (data.startsWith("FWS") || data.startsWith("CWS") || data.startsWith("ZWS"));
 }
 
 QString jsString(const QString &s) {
@@ -152,7 +150,11 @@ void RufflePanel::fetched(QNetworkReply *reply, const QString &address) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray data =
         reply->error() == QNetworkReply::NoError && status < 400 ? reply->readAll() : QByteArray();
-    if (!looksLikeSwf(data) || data.size() > maxMovieBytes) {
+    // The player gets only a movie that is whole, is a SWF, and neither
+    // declares nor inflates to more than the cap.
+    // Nor one that crashed the movie page.
+    if (swfcheck::check(data, maxMovieBytes) != swfcheck::Verdict::Movie ||
+        MovieStage::isLeftOut(MovieStage::digestOf(data))) {
         ++m_failed;
         emit movieFailed(address);
         return;
@@ -170,22 +172,62 @@ void RufflePanel::stageReady() {
 }
 
 void RufflePanel::stageLost() {
-    // The stage loads its page again after its renderer went; the movie
-    // is fetched again for the new page.
+    // The stage loads its page again after its renderer went. The new page
+    // gets the movie that was going in unless that one is now left out (it
+    // was going in at two crashes), else the movie that was showing; a movie
+    // still being fetched comes in its turn.
+    const QByteArray latest = m_sentData.value(m_sent);
+    const QString latestAddress = m_sentAddresses.value(m_sent);
     m_pageReady = false;
     m_busy = false;
     m_sentAddresses.clear();
+    m_sentData.clear();
     m_sent = 0;
-    fetchMovie();
+    if (!m_pendingData.isEmpty())
+        return;
+    if (!latest.isEmpty() && !MovieStage::isLeftOut(MovieStage::digestOf(latest))) {
+        m_pendingData = latest;
+        m_pendingAddress = latestAddress;
+        return;
+    }
+    if (!latest.isEmpty()) {
+        ++m_failed;
+        QMetaObject::invokeMethod(
+            this, [this, latestAddress] { emit movieFailed(latestAddress); }, Qt::QueuedConnection);
+    }
+    if (!m_shownData.isEmpty() && !MovieStage::isLeftOut(MovieStage::digestOf(m_shownData))) {
+        m_pendingData = m_shownData;
+        m_pendingAddress = m_shownAddress;
+    } else if (!m_reply) {
+        fetchMovie();
+    }
 }
 
 void RufflePanel::sendMovie() {
     if (!m_pageReady || !m_stage || m_pendingData.isEmpty())
         return;
+    const QByteArray digest = MovieStage::digestOf(m_pendingData);
+    if (MovieStage::isLeftOut(digest)) {
+        ++m_failed;
+        m_pendingData.clear();
+        emit movieFailed(std::exchange(m_pendingAddress, QString()));
+        return;
+    }
+    // While the window is minimised nobody can see a new movie: it waits,
+    // fetched, and goes in when the window is restored, so that a rotation
+    // tick costs the minimised program next to nothing.
+    if (m_window && m_window->isMinimized())
+        return;
+    // After a crash the page takes one movie at a time; the stage calls
+    // again once it is this panel's turn.
+    if (!m_stage->maySend(this, digest))
+        return;
     m_stage->wake();
     m_busy = true;
     ++m_sent;
     m_sentAddresses.insert(m_sent, m_pendingAddress);
+    m_sentData.insert(m_sent, m_pendingData);
+    m_stage->movieGoingIn(this, digest);
     m_stage->run(QStringLiteral("vtStage.load(%1, %2, \"%3\", %4)")
                      .arg(m_stage->slotOf(this))
                      .arg(m_sent)
@@ -195,22 +237,29 @@ void RufflePanel::sendMovie() {
 }
 
 void RufflePanel::pageReport(const QString &kind, int n) {
+    if (kind != QLatin1String("shown") && kind != QLatin1String("failed"))
+        return;
     const QString address = m_sentAddresses.value(n);
+    const QByteArray data = m_sentData.value(n);
     for (auto it = m_sentAddresses.begin(); it != m_sentAddresses.end();)
         it = it.key() <= n ? m_sentAddresses.erase(it) : std::next(it);
-    if (kind == QLatin1String("shown")) {
-        ++m_shown;
-        emit movieShown(address);
-    } else if (kind == QLatin1String("failed")) {
-        ++m_failed;
-        emit movieFailed(address);
-    } else {
-        return;
-    }
+    for (auto it = m_sentData.begin(); it != m_sentData.end();)
+        it = it.key() <= n ? m_sentData.erase(it) : std::next(it);
     if (n == m_sent) {
         m_busy = false;
-        if (m_stage)
+        if (m_stage) {
+            m_stage->movieSettled(this);
             m_stage->updateSuspension();
+        }
+    }
+    if (kind == QLatin1String("shown")) {
+        ++m_shown;
+        m_shownData = data;
+        m_shownAddress = address;
+        emit movieShown(address);
+    } else {
+        ++m_failed;
+        emit movieFailed(address);
     }
 }
 
@@ -294,11 +343,14 @@ void RufflePanel::showMenu(const QPoint &globalPos) {
 
 void RufflePanel::updateSeen() {
     const bool seen = isVisible() && m_window && m_window->isVisible() && !m_window->isMinimized();
-    if (seen == m_seen)
-        return;
-    m_seen = seen;
-    if (m_stage) {
-        m_stage->panelChanged();
-        m_stage->updateSuspension();
+    if (seen != m_seen) {
+        m_seen = seen;
+        if (m_stage) {
+            m_stage->panelChanged();
+            m_stage->updateSuspension();
+        }
     }
+    // A movie that came while the window was minimised.
+    if (!m_pendingData.isEmpty() && m_window && !m_window->isMinimized())
+        sendMovie();
 }

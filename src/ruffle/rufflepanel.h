@@ -33,9 +33,10 @@ public:
     static void releasePlayers();
     bool isStarted() const { return m_started; }
 
-    // Largest movie a panel takes. The publisher's movies are small; the
-    // player needs about ten times a file's size, so a larger file would cost
-    // the movie renderer hundreds of megabytes.
+    // Largest movie a panel takes, as fetched and as its header declares it
+    // uncompressed (and as its body inflates). The publisher's movies are
+    // small; the player needs about ten times a movie's size, so a larger one
+    // would cost the movie renderer hundreds of megabytes.
     static constexpr qint64 maxMovieBytes = 16 * 1024 * 1024;
 
     // For tests and the native menu.
@@ -43,6 +44,7 @@ public:
     bool isSuspended() const;                      // held because nobody can see it
     int shownMovies() const { return m_shown; }    // movies that reached the screen
     int failedMovies() const { return m_failed; }  // movie writes that left the old one
+    bool isLoading() const { return m_busy; }      // a movie is on its way into the page
     QWebEngineView *view() const;                  // the stage's view, shared by the window's panels
 
 signals:
@@ -58,6 +60,7 @@ private:
     // What the stage tells its panels.
     void stageReady() override;
     void stageLost() override;
+    void sendMovie() override;
     void pageReport(const QString &kind, int movie) override;
     void showMenu(const QPoint &globalPos) override;
     bool isSeen() const override { return m_seen && !m_fallback; }
@@ -67,7 +70,6 @@ private:
     void start();
     void fetchMovie();
     void fetched(QNetworkReply *reply, const QString &address);
-    void sendMovie();
     void updateSeen();
     void watchWindow();
 
@@ -87,6 +89,9 @@ private:
     QString m_pendingAddress;
     int m_sent = 0;  // movies handed to the page, which numbers them alike
     QHash<int, QString> m_sentAddresses;
+    QHash<int, QByteArray> m_sentData;  // kept until the page settles them, for a page loaded again
+    QByteArray m_shownData;             // the movie on screen, likewise
+    QString m_shownAddress;
     int m_shown = 0;
     int m_failed = 0;
 };

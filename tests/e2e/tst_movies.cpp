@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -133,6 +137,7 @@ private slots:
     void nativeMenuPausesAndPlays();
     void controlsAroundAndAbovePanelsStayReachable();
     void panelPageReadsNoLocalFiles();
+    void movieBombIsRefused();
     void fallbackWithoutRuffle_data();
     void fallbackWithoutRuffle();
 
@@ -204,8 +209,8 @@ void TestMovies::windowRotation() {
     QCOMPARE(one->Movie(), second);
     QCOMPARE(two->Movie(), second);
     QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
-    QTRY_VERIFY(!twoShown.isEmpty());
-    QCOMPARE(twoShown.last().at(0).toString(), second);
+    // The start movie's own outcome may still arrive first on a busy machine.
+    QTRY_VERIFY(!twoShown.isEmpty() && twoShown.last().at(0).toString() == second);
     QTRY_VERIFY(two->isSuspended());
 
     trigger(QStringLiteral("mnuVTTool"));
@@ -374,14 +379,25 @@ void TestMovies::unseenPanelSuspendsAndTakesNewMovies() {
     QVERIFY(!p->isSuspended());
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[5])) > 0.6, 5000);
 
-    // Minimising the window suspends every panel in it, restoring resumes.
+    // Minimising the window suspends every panel in it. A new movie is
+    // fetched but the page stays asleep: the movie goes in on restoring.
     m_window->showMinimized();
     QTRY_VERIFY(p->isSuspended());
+    QTRY_VERIFY(p->view()->page()->lifecycleState() == QWebEnginePage::LifecycleState::Frozen);
+    // The panels' fetches end on an access manager of the application's;
+    // once one has ended, the panel has had the movie.
+    int fetchesEnded = 0;
+    QObject watching;
+    for (QNetworkAccessManager *nam : qApp->findChildren<QNetworkAccessManager *>())
+        connect(nam, &QNetworkAccessManager::finished, &watching, [&] { ++fetchesEnded; });
     p->setMovie(server.url(QStringLiteral("/flashmovs/mspace7.swf")));
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+    QTRY_COMPARE(fetchesEnded, 1);
+    QCOMPARE(p->view()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    QCOMPARE(shown.count(), 1);
     m_window->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(!p->isSuspended());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 5000);
 }
 
@@ -437,17 +453,37 @@ void TestMovies::createdUnseen() {
     }
 }
 
-// What a movie asks for from inside a panel: the user's files stay out of reach,
-// while the panel's own folder (Ruffle and the host page) still loads.
+// What a movie asks for from inside a panel: the user's files stay out of
+// reach, also through a hard link made inside the player's own folder, while
+// the folder's own files (Ruffle and the host page) still load. The panel
+// plays from a copy of the build's folder, so that links can be made in it.
 void TestMovies::panelPageReadsNoLocalFiles() {
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const QString secret = dir.filePath(QStringLiteral("secret.txt"));
     QFile f(secret);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("secret");
     f.close();
+    const QString folder = dir.filePath(QStringLiteral("ruffle"));
+    QVERIFY(QDir().mkpath(folder));
+    const QDir src(ruffleDir());
+    for (const QString &name : src.entryList(QDir::Files))
+        QVERIFY(QFile::copy(src.filePath(name), folder + u'/' + name));
+    auto inFolder = [&](const char *name) { return folder + u'/' + QLatin1String(name); };
+    // A new name for the secret, and one of the folder's listed files made
+    // another name of it; a file the build didn't put there.
+    QCOMPARE(
+        ::link(QFile::encodeName(secret).constData(), QFile::encodeName(inFolder("notes.txt")).constData()),
+        0);
+    QVERIFY(QFile::remove(inFolder("package.json")));
+    QCOMPARE(::link(QFile::encodeName(secret).constData(),
+                    QFile::encodeName(inFolder("package.json")).constData()),
+             0);
+    QVERIFY(QFile::copy(inFolder("vtmovie.js"), inFolder("extra.js")));
+    QVERIFY(QFile::link(secret, inFolder("LICENSE_MIT.lnk")));
 
-    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65));
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65, folder));
     QVERIFY(p);
     QSignalSpy shown(p, &RufflePanel::movieShown);
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
@@ -469,9 +505,37 @@ void TestMovies::panelPageReadsNoLocalFiles() {
         }
         return result;
     };
-    QCOMPARE(read(QUrl::fromLocalFile(secret).toString()), QStringLiteral("refused"));
-    QCOMPARE(read(QStringLiteral("file:///etc/hostname")), QStringLiteral("refused"));
+    const QString refused = QStringLiteral("refused");
+    QCOMPARE(read(QUrl::fromLocalFile(secret).toString()), refused);
+    QCOMPARE(read(QStringLiteral("file:///etc/hostname")), refused);
+    QCOMPARE(read(QStringLiteral("notes.txt")), refused);        // hard link, a name not listed
+    QCOMPARE(read(QStringLiteral("package.json")), refused);     // hard link under a listed name
+    QCOMPARE(read(QStringLiteral("extra.js")), refused);         // not the build's
+    QCOMPARE(read(QStringLiteral("LICENSE_MIT.lnk")), refused);  // symbolic link out
     QVERIFY(read(QStringLiteral("vtmovie.js")).startsWith(QStringLiteral("read ")));
+    QVERIFY(read(QStringLiteral("LICENSE_MIT")).startsWith(QStringLiteral("read ")));
+}
+
+// A small compressed movie whose header declares 1 GB never reaches the
+// player: the panel refuses it at once and its old movie stays.
+void TestMovies::movieBombIsRefused() {
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace3.swf")), 356, 65));
+    QVERIFY(p);
+    const QColor three = rgb(demomovies::mspaceColour[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, three) > 0.6, 30000);
+    QSignalSpy failed(p, &RufflePanel::movieFailed), shown(p, &RufflePanel::movieShown);
+    p->setMovie(server.url(QStringLiteral("/flashmovs/bomb.swf")));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QCOMPARE(failed.at(0).at(0).toString(), server.url(QStringLiteral("/flashmovs/bomb.swf")));
+    // The page holds only the old movie's player: none was made for the bomb.
+    QCOMPARE(RealWindowFixture::runJs(p->view()->page(),
+                                      QStringLiteral("document.querySelectorAll('ruffle-player').length"))
+                 .toInt(),
+             1);
+    QVERIFY(share(p, three) > 0.6);
+    QVERIFY(share(p, rgb(demomovies::bombColour)) < 0.05);
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(p->isPlayerShown());
 }
 
 // A right click opens the panel's own menu; Pause stops the movie, Play goes on.

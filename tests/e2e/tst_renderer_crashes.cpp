@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <sys/types.h>
 #include <csignal>
 
+#include "controls.h"
 #include "demoserver.h"
 #include "e2e.h"
 #include "ruffle/moviefactory.h"
@@ -127,6 +129,66 @@ private slots:
         QCOMPARE(person::browser(fx)->view()->page()->renderProcessPid(), browserPid);
         QVERIFY(person::arrived(fx, testPage(), 5000));
         QVERIFY(intact(fx));
+    }
+
+    // The rotation's second movie crashes the movie page while it goes in:
+    // the renderer is killed then, as a crash in the player would end it
+    // (the movie is sprites nested five thousand deep, which this player
+    // survives; the test makes their load fatal). The movie is left out for
+    // the rest of the run: the page comes back without it, every panel shows
+    // its movie again, and the rotation goes on; when its turn comes again it
+    // crashes nothing.
+    void crashingMovieIsLeftOut() {
+        const QString bad = QStringLiteral("/flashmovs/mspace2.swf");
+        server.setFault(bad, QStringLiteral("movie:nested.swf"));
+        RealWindowFixture fx(server.baseUrl(), testPage());
+        fx.newMoviePanel = moviePanelFactory(buildRuffleFolder());
+        QVERIFY(started(fx));
+        // The test gives the ticks: the clock's own come a day apart.
+        fx.window->findChild<QTimer *>(QStringLiteral("Timer2"))->setInterval(24 * 3600 * 1000);
+        auto *one = fx.find<RufflePanel>(QStringLiteral("swfOne"));
+        auto *three = fx.find<RufflePanel>(QStringLiteral("swfThree"));
+        QTRY_VERIFY_WITH_TIMEOUT(one->shownMovies() >= 1 && three->shownMovies() >= 1, 30000);
+        QTRY_VERIFY(!one->isLoading() && !three->isLoading());
+        QWebEnginePage *page = one->view()->page();
+        QSignalSpy crashes(page, &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy oneFailed(one, &RufflePanel::movieFailed);
+        QSignalSpy oneShown(one, &RufflePanel::movieShown);
+        const int threeShown = three->shownMovies();
+
+        tickTimer(fx.window, QStringLiteral("Timer2"));
+        // Its first load, and its second in the page loaded again, where it
+        // goes in alone.
+        for (int crash = 0; crash < 2; ++crash) {
+            QTRY_VERIFY_WITH_TIMEOUT(one->isLoading(), 20000);
+            QVERIFY(killRenderer(page));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!oneFailed.isEmpty(), 20000);
+        QCOMPARE(oneFailed.last().at(0).toString(), server.url(bad));
+        QCOMPARE(int(crashes.count()), 2);
+        // The page is back with the others' movies: swfOne's first one and swfThree's.
+        QTRY_VERIFY_WITH_TIMEOUT(!oneShown.isEmpty(), 30000);
+        QCOMPARE(oneShown.last().at(0).toString(), server.url(QStringLiteral("/flashmovs/mspace1.swf")));
+        QTRY_VERIFY_WITH_TIMEOUT(three->shownMovies() > threeShown, 30000);
+        for (const char *name : {"swfOne", "swfTwo", "swfThree", "swfFour", "swfFive"})
+            QVERIFY2(fx.find<RufflePanel>(QString::fromLatin1(name))->isPlayerShown(), name);
+
+        // The rotation goes on with the next movie.
+        tickTimer(fx.window, QStringLiteral("Timer2"));
+        const QString third = server.url(QStringLiteral("/flashmovs/mspace3.swf"));
+        QTRY_VERIFY_WITH_TIMEOUT(oneShown.last().at(0).toString() == third, 30000);
+
+        // Its turn again: refused at once, no crash, the third movie stays.
+        const int crashed = int(crashes.count());
+        oneFailed.clear();
+        tickTimer(fx.window, QStringLiteral("Timer2"), 11);
+        QTRY_VERIFY_WITH_TIMEOUT(!oneFailed.isEmpty(), 30000);
+        QCOMPARE(oneFailed.last().at(0).toString(), server.url(bad));
+        QCOMPARE(int(crashes.count()), crashed);
+        QVERIFY(one->isPlayerShown());
+        QVERIFY(person::arrived(fx, testPage(), 5000));
+        QVERIFY(intact(fx));
+        server.setFault(bad, QStringLiteral("clear"));
     }
 };
 

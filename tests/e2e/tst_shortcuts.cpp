@@ -26,6 +26,8 @@ private slots:
                             << "mnuMessage";
         QTest::newRow("F8") << "F8"
                             << "mnuVTTool";
+        QTest::newRow("Shift+F1") << "shift+F1"
+                                  << "mnuTakeBack";
     }
     void keysReachTheirItemsFromInsideThePage() {
         QFETCH(QString, key);

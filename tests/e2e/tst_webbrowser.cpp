@@ -633,7 +633,8 @@ private slots:
     }
 
     // The real program, started twice with the same home folders: a sign-in
-    // made in the first run is sent back in the second.
+    // made in the first run is sent back in the second, both its
+    // browser-session cookie (no expiry) and its lasting one.
     void signInKeptAcrossRestart() {
         cleanup();
         QTemporaryDir home;
@@ -695,7 +696,7 @@ private slots:
         };
 
         QProcess first;
-        const QString window = run(first, QStringLiteral("session -"));
+        const QString window = run(first, QStringLiteral("session - lasting -"));
         QVERIFY(!window.isEmpty());
         // The sign-in form fills the page: a real click into it and real typing.
         QProcess geometry;
@@ -733,7 +734,7 @@ private slots:
 
         server.reset();
         QProcess second;
-        const QString again = run(second, QStringLiteral("session avery"));
+        const QString again = run(second, QStringLiteral("session avery lasting avery"));
         QVERIFY2(!again.isEmpty(), qPrintable(server.actions().join(u',')));
         QVERIFY(close(second, again));
 

@@ -45,13 +45,8 @@ VTPro3 *RealWindowFixture::start() {
     if (loaded.isEmpty())
         loaded.wait(15000);
     // Under Xvfb key presses reach only the active window.
-    QElapsedTimer active;
-    active.start();
-    while (!window->isActiveWindow() && active.elapsed() < 10000)
-        QTest::qWait(20);
-    if (!window->isActiveWindow())
+    if (!QTest::qWaitFor([this] { return window->isActiveWindow(); }, 10000))
         qWarning("window not active");
-    QTest::qWait(200);
     return window;
 }
 

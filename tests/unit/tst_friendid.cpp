@@ -70,7 +70,7 @@ void TestFriendId::extract_data() {
     QTest::newRow("only a fragment mark") << p + "#" << m << 8 << false << "";
     struct Bad {
         const char *name;
-        char16_t code;
+        char32_t code;
     };
     for (const Bad &bad :
          {Bad{"space", u' '}, Bad{"tab", u'\t'}, Bad{"line feed", u'\n'}, Bad{"carriage return", u'\r'},
@@ -79,11 +79,31 @@ void TestFriendId::extract_data() {
           Bad{"C1 control", u'\u0085'}, Bad{"left-to-right mark", u'\u200E'},
           Bad{"right-to-left mark", u'\u200F'}, Bad{"left-to-right embedding", u'\u202A'},
           Bad{"right-to-left override", u'\u202E'}, Bad{"left-to-right isolate", u'\u2066'},
-          Bad{"pop directional isolate", u'\u2069'}, Bad{"arabic letter mark", u'\u061C'}}) {
-        const QString c(QChar(bad.code));
+          Bad{"pop directional isolate", u'\u2069'}, Bad{"arabic letter mark", u'\u061C'},
+          // Invisible: every format character, the variation selectors, the separators.
+          Bad{"zero-width space", U'\u200B'}, Bad{"zero-width non-joiner", U'\u200C'},
+          Bad{"zero-width joiner", U'\u200D'}, Bad{"word joiner", U'\u2060'},
+          Bad{"invisible times", U'\u2062'}, Bad{"byte order mark", U'\uFEFF'}, Bad{"soft hyphen", U'\u00AD'},
+          Bad{"mongolian vowel separator", U'\u180E'}, Bad{"mongolian variation selector", U'\u180B'},
+          Bad{"arabic number sign", U'\u0600'}, Bad{"interlinear annotation", U'\uFFF9'},
+          Bad{"variation selector 1", U'\uFE00'}, Bad{"variation selector 16", U'\uFE0F'},
+          Bad{"variation selector 17", U'\U000E0100'}, Bad{"variation selector 256", U'\U000E01EF'},
+          Bad{"tag begin", U'\U000E0001'}, Bad{"tag latin A", U'\U000E0041'},
+          Bad{"cancel tag", U'\U000E007F'}, Bad{"shorthand format control", U'\U0001BCA0'},
+          Bad{"paragraph separator", U'\u2029'}, Bad{"lone high surrogate", U'\xD83D'},
+          Bad{"lone low surrogate", U'\xDE00'}}) {
+        const QString c =
+            bad.code > 0xFFFF ? QString::fromUcs4(&bad.code, 1) : QString(QChar(char16_t(bad.code)));
         QTest::addRow("%s inside", bad.name) << p + "12" + c + "34" << m << 8 << false << "";
         QTest::addRow("%s at the end", bad.name) << p + "1234" + c << m << 8 << false << "";
+        QTest::addRow("%s alone", bad.name) << p + c << m << 8 << false << "";
     }
+    // Visible neighbours of the refused ones stay usable.
+    QTest::newRow("hyphen") << p + "12\u201034" << m << 8 << true << "12\u201034";
+    QTest::newRow("combining accent") << p + "Zoe\u0301" << m << 8 << true << "Zoe\u0301";
+    QTest::newRow("presentation form comma") << p + "1\uFE102" << m << 8 << true << "1\uFE102";
+    QTest::newRow("supplementary letter")
+        << p + QString::fromUcs4(U"\U00010400") << m << 8 << true << QString::fromUcs4(U"\U00010400");
 }
 
 void TestFriendId::extract() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/address_rules.h"
 #include "demoserver.h"
 #include "fakes.h"
 
@@ -106,7 +107,20 @@ private slots:
             QCOMPARE(count->text(), QStringLiteral("2"));
             QCOMPARE(address->text(), QStringLiteral("typed before"));
         }
-        QVERIFY(fx.boxes.shown.isEmpty());
+        // A refused address is told: which one, why, and that the ID stays.
+        if (opens) {
+            QVERIFY(fx.boxes.shown.isEmpty());
+        } else {
+            QCOMPARE(fx.boxes.shown.size(), 1);
+            QCOMPARE(fx.boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+            const QString said = fx.boxes.shown[0].text;
+            QVERIFY2(said.contains(visibleAddress(prefix + QStringLiteral("2130706433"))), qPrintable(said));
+            QVERIFY2(said.contains(whyNotWebAddress(prefix + QStringLiteral("2130706433"))),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Only http: and https: web addresses are opened.")),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("The ID stays first in the queue.")), qPrintable(said));
+        }
     }
 
     void singleProfileKeepsTheAddressBox_data() {
@@ -143,7 +157,11 @@ private slots:
         QCOMPARE(address->text(), before);
         QCOMPARE(items(fx.find<QListWidget>(QStringLiteral("lstOne"))), QStringList{"7"});
         QCOMPARE(fx.find<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("1"));
-        QVERIFY(fx.boxes.shown.isEmpty());
+        QCOMPARE(fx.boxes.shown.size(), 1);
+        QVERIFY2(fx.boxes.shown[0].text.startsWith(QStringLiteral("This address was not opened:\n\n") +
+                                                   visibleAddress(prefix + QStringLiteral("42")) + "\n\n"),
+                 qPrintable(fx.boxes.shown[0].text));
+        QVERIFY(!fx.boxes.shown[0].text.contains(QStringLiteral("queue")));
     }
 
     // The same text opens when typed and not when the publisher supplies it.

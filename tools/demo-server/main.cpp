@@ -40,10 +40,13 @@ const std::set<std::string> faultModes{
     "status500", "status404",    "hang",         "slow",        "huge",    "huge10m", "drop",  "dropmidbody",
     "notnumber", "redirectloop", "redirectfile", "redirectftp", "badutf8", "nul",     "popups"};
 
-// A fault mode, or "delay:MS": the ordinary answer MS milliseconds late.
+// A fault mode, "delay:MS": the ordinary answer MS milliseconds late, or
+// "movie:NAME": the movie NAME of the movies folder in place of the path's own.
 bool isFaultMode(const std::string &mode) {
     if (faultModes.count(mode))
         return true;
+    if (mode.rfind("movie:", 0) == 0)
+        return mode.size() > 6 && mode.size() < 200;
     const std::string prefix = "delay:";
     if (mode.rfind(prefix, 0) != 0 || mode.size() == prefix.size() || mode.size() > prefix.size() + 7)
         return false;
@@ -77,11 +80,12 @@ struct State {
 State state;
 
 [[noreturn]] void usage(const std::string &problem) {
-    std::cerr << "vt-demo-server: " << problem << "\n"
-              << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
-                 "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
-                 "fault modes: status500 status404 hang slow huge huge10m drop dropmidbody notnumber\n"
-                 "             redirectloop redirectfile redirectftp badutf8 nul popups delay:MS\n";
+    std::cerr
+        << "vt-demo-server: " << problem << "\n"
+        << "usage: vt-demo-server [--port N] [--lifetime SECONDS] [--movies DIR]\n"
+           "                      [--text NAME=BODY]... [--fault PATH=MODE]...\n"
+           "fault modes: status500 status404 hang slow huge huge10m drop dropmidbody notnumber\n"
+           "             redirectloop redirectfile redirectftp badutf8 nul popups delay:MS movie:NAME\n";
     std::exit(2);
 }
 
@@ -236,11 +240,12 @@ demo::Page serve(const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(state.mutex);
         base = state.base;
     }
-    std::string action, setCookie;
+    std::string action;
+    std::vector<std::string> setCookies;
     auto page = demo::renderBrowserTestPage(base, path, req.params, req.get_header_value("Cookie"),
-                                            &setCookie, &action);
-    if (!setCookie.empty())
-        res.set_header("Set-Cookie", setCookie);
+                                            &setCookies, &action);
+    for (const std::string &c : setCookies)
+        res.set_header("Set-Cookie", c);
     if (!page)
         page = demo::renderSite(base, path, req.params, &action);
     if (!page)
@@ -406,6 +411,8 @@ void handle(const httplib::Request &req, httplib::Response &res) {
         apply({200, textType, std::string("ab\x80\xff\xfe\xc3(cd")}, res);
     } else if (mode == "nul") {
         apply({200, textType, std::string("ab\0cd\0", 6)}, res);
+    } else if (mode.rfind("movie:", 0) == 0) {
+        apply(movie(mode.substr(6)), res);
     } else if (mode.rfind("delay:", 0) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(mode.substr(6))));
         apply(serve(req, res), res);

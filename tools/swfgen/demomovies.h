@@ -27,4 +27,11 @@ inline constexpr swf::Rgb barberStripe = {210, 20, 20};
 inline constexpr swf::Rgb barberGround = {255, 255, 255};
 inline constexpr int barberWidth = 15015, barberHeight = 120;
 
+// Hostile movies for the tests, never asked for by the demo's pages.
+// bomb.swf: a small CWS of one colour whose header declares 1 GB.
+inline constexpr swf::Rgb bombColour = {250, 0, 250};
+inline constexpr uint32_t bombDeclaredLength = 1u << 30;
+// nested.swf: 5 000 sprites, each inside the one before.
+inline constexpr int nestedLevels = 5000;
+
 }  // namespace demomovies

@@ -126,6 +126,23 @@ swf::Movie barber() {
     return m;
 }
 
+swf::Movie bombBody() {
+    using namespace demomovies;
+    swf::Movie m(mspaceWidth, mspaceHeight, 12, bombColour);
+    m.place(1, m.defineShape({box(0, mspaceHeight - 60, mspaceWidth, mspaceHeight, white)}), 0, 0);
+    m.showFrame();
+    return m;
+}
+
+swf::Movie nested() {
+    using namespace demomovies;
+    swf::Movie m(mspaceWidth, mspaceHeight, 12, bombColour);
+    const uint16_t shape = m.defineShape({box(0, 0, mspaceWidth, mspaceHeight, white)});
+    m.place(1, m.defineNestedSprites(shape, nestedLevels), 0, 0);
+    m.showFrame();
+    return m;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -146,5 +163,11 @@ int main(int argc, char **argv) {
     write("vtpro1.swf", vtpro1());
     write("VTPro2.swf", vtpro2());
     write("barbergraphic.swf", barber());
+    const std::vector<uint8_t> bomb = swf::compressed(bombBody().bytes(), demomovies::bombDeclaredLength);
+    if (bomb.empty() || !swf::writeFile(dir + "/bomb.swf", bomb)) {
+        std::fprintf(stderr, "vt-swfgen: cannot write %s/bomb.swf\n", dir.c_str());
+        ok = false;
+    }
+    write("nested.swf", nested());
     return ok ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <zlib.h>
+
 namespace swf {
 namespace {
 
@@ -229,6 +231,30 @@ void Movie::remove(uint16_t depth) {
     tag(28, w.out);  // RemoveObject2
 }
 
+uint16_t Movie::defineNestedSprites(uint16_t inner, int levels) {
+    uint16_t child = inner;
+    for (int i = 0; i < levels; ++i) {
+        const uint16_t id = m_nextId++;
+        BitWriter w;
+        w.u16(id);
+        w.u16(1);  // one frame
+        // PlaceObject2 of the child at depth 1, then ShowFrame and End.
+        BitWriter place;
+        place.u8(0x02 | 0x04);
+        place.u16(1);
+        place.u16(child);
+        matrix(place, 0, 0);
+        w.u16(uint16_t((26 << 6) | place.out.size()));
+        for (uint8_t b : place.out)
+            w.u8(b);
+        w.u16(uint16_t(1 << 6));
+        w.u16(0);
+        tag(39, w.out);
+        child = id;
+    }
+    return child;
+}
+
 void Movie::showFrame() {
     tag(1, {});
     ++m_frames;
@@ -254,6 +280,19 @@ std::vector<uint8_t> Movie::bytes() const {
     const uint32_t size = uint32_t(out.size());
     for (int i = 0; i < 4; ++i)
         out[4 + i] = uint8_t(size >> (8 * i));
+    return out;
+}
+
+std::vector<uint8_t> compressed(const std::vector<uint8_t> &fws, uint32_t declaredLength) {
+    std::vector<uint8_t> out(fws.begin(), fws.begin() + 8);
+    out[0] = 'C';
+    for (int i = 0; i < 4; ++i)
+        out[4 + i] = uint8_t(declaredLength >> (8 * i));
+    uLongf size = compressBound(uLong(fws.size() - 8));
+    std::vector<uint8_t> body(size);
+    if (compress2(body.data(), &size, fws.data() + 8, uLong(fws.size() - 8), 9) != Z_OK)
+        return {};
+    out.insert(out.end(), body.begin(), body.begin() + long(size));
     return out;
 }
 

@@ -29,6 +29,9 @@ public:
     void move(uint16_t depth, int32_t tx, int32_t ty);
     void remove(uint16_t depth);
     void showFrame();
+    // Defines `levels` sprites, each holding the one before it (the first
+    // holds `inner`), and returns the outermost one's character id.
+    uint16_t defineNestedSprites(uint16_t inner, int levels);
 
     // The whole file, header included.
     std::vector<uint8_t> bytes() const;
@@ -42,6 +45,10 @@ private:
     uint16_t m_nextId = 1;
     std::vector<uint8_t> m_tags;
 };
+
+// The movie as a CWS file (its body zlib-compressed) whose header declares
+// `declaredLength` as its uncompressed length.
+std::vector<uint8_t> compressed(const std::vector<uint8_t> &fws, uint32_t declaredLength);
 
 bool writeFile(const std::string &path, const std::vector<uint8_t> &data);
 
