@@ -28,6 +28,7 @@
 
 #include "demoserver.h"
 #include "e2e.h"
+#include "person.h"
 
 #ifndef VT_PROGRAM_PATH
 #error "VT_PROGRAM_PATH must name the program"
@@ -122,15 +123,7 @@ class TestWebBrowser : public QObject {
         return arrivedAt(b, address);
     }
     int requestsFor(const QString &pathAndQuery) const { return server.requests().count(pathAndQuery); }
-    // The page in `b` asks for a marker of its own after the action under
-    // test; once that has reached the server, whatever the action would have
-    // sent or opened has had its chance.
-    bool markerArrives(WebEngineBrowser *b) {
-        const QString path = QStringLiteral("/net/marker?%1").arg(++m_markers);
-        js(b, QStringLiteral("fetch('%1'); true").arg(path));
-        return QTest::qWaitFor([&] { return requestsFor(path) == 1; }, 10000);
-    }
-    int m_markers = 0;
+    bool markerArrives(WebEngineBrowser *b) const { return person::markerArrives(b, server); }
     // Rests the real pointer on a test member's link in the window's main
     // browser until the status box shows its address.
     bool hoverMember(const RealWindowFixture &fx, const QString &id) const {
@@ -691,7 +684,8 @@ private slots:
                 program.waitForFinished(5000);
             }
             if (!ended || program.exitStatus() != QProcess::NormalExit)
-                qWarning("the program %s", !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
+                qWarning("the program %s",
+                         !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
             return ended && program.exitStatus() == QProcess::NormalExit;
         };
 
