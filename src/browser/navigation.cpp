@@ -24,7 +24,8 @@ bool VTPro3::goAction() {
     }
     // Near the code (blanks around it, other letter case) it reveals nothing
     // and still goes nowhere: a host name lookup would carry it off the machine.
-    if (readsAsAccessCode(txtUrl->text()))
+    // Again only typed text: the program's own addresses are never the code.
+    if (m_txtUrlTyped && readsAsAccessCode(txtUrl->text()))
         return false;
     // Who wrote the box decides how its text is read. An address the program
     // formed (Home, Search, the speed and single-profile actions, the page

@@ -9,7 +9,7 @@ void VTPro3::cmdGo2_Click() {
     // completed as an address bar does; the browser refuses anything that is
     // not an http: or https: address. Text that reads as the access code is
     // never opened, so no host name lookup carries it off the machine.
-    if (readsAsAccessCode(txtURL2->text()))
+    if (m_txtURL2Typed && readsAsAccessCode(txtURL2->text()))
         return;
     if (!m_txtURL2Typed)
         wbBro2->Navigate(txtURL2->text());

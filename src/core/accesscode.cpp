@@ -21,11 +21,12 @@ constexpr qsizetype kMaxSaltBytes = 64;
 struct Parsed {
     int rounds = 0;
     QByteArray salt, hash;
+    QByteArray folded;  // empty in a hash written before the folded form was kept
 };
 
 std::optional<Parsed> parse(const QString &stored) {
     const QStringList parts = stored.split(u'$');
-    if (parts.size() != 4 || parts[0] != kScheme)
+    if ((parts.size() != 4 && parts.size() != 5) || parts[0] != kScheme)
         return std::nullopt;
     bool ok = false;
     Parsed p;
@@ -41,6 +42,13 @@ std::optional<Parsed> parse(const QString &stored) {
         return std::nullopt;
     p.salt = salt.decoded;
     p.hash = hash.decoded;
+    if (parts.size() == 5) {
+        const auto folded =
+            QByteArray::fromBase64Encoding(parts[4].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!folded || folded.decoded.size() != kHashBytes)
+            return std::nullopt;
+        p.folded = folded.decoded;
+    }
     return p;
 }
 
@@ -61,9 +69,17 @@ bool sameBytes(const QByteArray &a, const QByteArray &b) {
 
 }  // namespace
 
+namespace {
+// The code as it reads: blanks at its ends trimmed, letter case folded.
+QString folded(const QString &text) {
+    return text.trimmed().toCaseFolded();
+}
+}  // namespace
+
 QString hashFor(const QString &code, const QByteArray &salt, int rounds) {
     return kScheme + u'$' + QString::number(rounds) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$' +
-           QString::fromLatin1(derive(code, salt, rounds).toBase64());
+           QString::fromLatin1(derive(code, salt, rounds).toBase64()) + u'$' +
+           QString::fromLatin1(derive(folded(code), salt, rounds).toBase64());
 }
 
 QString hashFor(const QString &code) {
@@ -79,6 +95,20 @@ bool isHash(const QString &stored) {
 bool matches(const QString &stored, const QString &code) {
     const std::optional<Parsed> p = parse(stored);
     return p && sameBytes(derive(code, p->salt, p->rounds), p->hash);
+}
+
+bool readsAs(const QString &stored, const QString &text) {
+    const std::optional<Parsed> p = parse(stored);
+    if (!p)
+        return false;
+    if (!p->folded.isEmpty())
+        return !folded(text).isEmpty() && sameBytes(derive(folded(text), p->salt, p->rounds), p->folded);
+    // An older hash without the folded form: the usual ways of writing it.
+    const QString trimmed = text.trimmed();
+    for (const QString &candidate : {trimmed, trimmed.toLower(), trimmed.toUpper()})
+        if (!candidate.isEmpty() && sameBytes(derive(candidate, p->salt, p->rounds), p->hash))
+            return true;
+    return false;
 }
 
 bool matchesSha256(const QString &hexDigest, const QString &code) {

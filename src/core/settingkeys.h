@@ -29,8 +29,8 @@ inline constexpr Key HomeUrl{QLatin1String("Config"), QLatin1String("HomeUrl"),
 // (core/accesscode.h); written with `vt-config set-access-code`.
 inline constexpr Key AccessCodeHash{
     QLatin1String("Config"), QLatin1String("AccessCodeHash"),
-    QLatin1String(
-        "pbkdf2-sha256$10000$VmHkwb06LwyeexjUpvMFLg==$ZNY/2TfzhE8DpjLezo4pW0nG5MUQ/AOh15E2XGaPR+Y=")};
+    QLatin1String("pbkdf2-sha256$10000$VmHkwb06LwyeexjUpvMFLg==$ZNY/2TfzhE8DpjLezo4pW0nG5MUQ/AOh15E2XGaPR+Y="
+                  "$ZNY/2TfzhE8DpjLezo4pW0nG5MUQ/AOh15E2XGaPR+Y=")};
 // The older form: a bare SHA-256 of the code in hexadecimal. Still read when
 // AccessCodeHash isn't stored, and replaced by it once the code is entered.
 inline constexpr Key AccessCodeSha256{QLatin1String("Config"), QLatin1String("AccessCodeSha256"),

@@ -34,7 +34,13 @@ bool VTPro3::isAccessCode(const QString &text) {
 }
 
 bool VTPro3::readsAsAccessCode(const QString &text) {
-    return ::readsAsAccessCode(text, [this](const QString &candidate) { return isAccessCode(candidate); });
+    // The salted hash keeps the folded code's own hash: one derivation. The
+    // older bare SHA-256 is cheap to try in every way of writing the letters.
+    if (!accessCodeHash.isEmpty())
+        return accesscode::readsAs(accessCodeHash, text);
+    return ::readsAsAccessCode(text, [this](const QString &candidate) {
+        return accesscode::matchesSha256(accessCodeSha256, candidate);
+    });
 }
 
 void VTPro3::setTemplatePanelVisible(bool visible) {

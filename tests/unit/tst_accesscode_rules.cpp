@@ -2,6 +2,7 @@
 // trimmed and its letter case folded.
 #include <QTest>
 
+#include "core/accesscode.h"
 #include "queue/accesscode_rules.h"
 
 class TestAccessCodeRules : public QObject {
@@ -45,6 +46,20 @@ private slots:
         QCOMPARE(got, reads);
         // A text is never checked more than every writing of its letters allows.
         QVERIFY(checks <= (1 << kMaxFoldedLetters));
+        // The stored salted hash answers the same with one derivation of its
+        // folded form, however many letters the text has.
+        QCOMPARE(accesscode::readsAs(accesscode::hashFor(code), text), reads);
+    }
+
+    // A hash stored before the folded form was kept still knows the code as
+    // typed, trimmed, and in lower or upper case.
+    void olderHashWithoutFoldedForm() {
+        const QString full = accesscode::hashFor(QStringLiteral("806.qkz"));
+        const QString older = full.left(full.lastIndexOf(u'$'));
+        QVERIFY(accesscode::isHash(older));
+        QVERIFY(accesscode::matches(older, QStringLiteral("806.qkz")));
+        QVERIFY(accesscode::readsAs(older, QStringLiteral(" 806.QKZ ")));
+        QVERIFY(!accesscode::readsAs(older, QStringLiteral("806.qkz.x")));
     }
 };
 

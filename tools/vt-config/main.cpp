@@ -117,7 +117,7 @@ int main(int argc, char *argv[]) {
     const settingkeys::Key *key = settingkeys::find(args[1], args[2]);
     if (key == &hashKey && !accesscode::isHash(args[3])) {
         err << "vt-config: " << hashKey.name << " takes a hash as set-access-code writes it "
-            << "(pbkdf2-sha256$ROUNDS$SALT$HASH)\n";
+            << "(pbkdf2-sha256$ROUNDS$SALT$HASH$FOLDED)\n";
         return 2;
     }
     store.saveSetting(appName, args[1], args[2], args[3]);
