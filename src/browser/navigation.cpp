@@ -11,8 +11,11 @@ void VTPro3::cmdGo_Click() {
 
 bool VTPro3::goAction() {
     // The access code reveals the template panel and goes nowhere: the code is
-    // never handed to the browser as an address.
-    if (isAccessCode(txtUrl->text())) {
+    // never handed to the browser as an address. Only text the person typed is
+    // checked: what the program writes into the box is a web address it
+    // formed, never the code, and checking the code's slow hash costs tens of
+    // milliseconds, too much for each Speed click.
+    if (m_txtUrlTyped && isAccessCode(txtUrl->text())) {
         setTemplatePanelVisible(true);
         setFormedAddress(wbBro1->LocationURL());
         return false;
