@@ -96,11 +96,19 @@ private slots:
             QCOMPARE(shown.at(0).at(0).toString(), address);
         } else {
             QCOMPARE(failed.size(), 1);
-            QTest::qWait(500);
             QCOMPARE(shown.size(), 0);
             QCOMPARE(panel->shownMovies(), 1);  // the small movie still shows
         }
         QVERIFY(panel->isPlayerShown());
+        // The next movie is the only one shown after the refused one: nothing of
+        // the refused one comes late.
+        const QString next = server->url(QStringLiteral("/flashmovs/small.swf?next"));
+        const qsizetype shownBefore = shown.size();
+        panel->setMovie(next);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() > shownBefore, 30000);
+        QCOMPARE(shown.size(), shownBefore + 1);
+        QCOMPARE(shown.last().at(0).toString(), next);
+        QCOMPARE(failed.size(), taken ? 0 : 1);
     }
 };
 
