@@ -12,7 +12,6 @@
 #include "app/vtpro3.h"
 #include "core/settingkeys.h"
 #include "core/version.h"
-#include "ruffle/moviefactory.h"
 #include "platform/platform.h"
 #include "platform/queuejournal.h"
 #include "ruffle/moviefactory.h"
