@@ -110,15 +110,6 @@ private slots:
     }
     void init() { proxy.hosts.clear(); }
 
-    // What the proxy sees of a text that is no code: the typed host.
-    void anotherHostIsSeen() {
-        QVERIFY(typeAndEnter(QStringLiteral("txtUrl"), QStringLiteral("806.qkz.example")));
-        QTRY_VERIFY_WITH_TIMEOUT(proxy.hosts.contains(QStringLiteral("806.qkz.example")), 15000);
-        // The failed load ends on its error page, so the next rows start from a
-        // browser that no longer moves by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(fx->main()->LocationURL().contains(QLatin1String("806.qkz.example")), 15000);
-    }
-
     void nearMissesStayLocal_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
@@ -144,6 +135,8 @@ private slots:
             QVERIFY(xdo::key(QStringLiteral("F8")));
             QTRY_VERIFY(find(QStringLiteral("txtURL2"))->isVisible());
         }
+        // The home page has loaded: nothing moves the main browser but the keys below.
+        QVERIFY(person::arrived(*fx, QStringLiteral("/net/home")));
         const QString shown = fx->main()->LocationURL();
         QSignalSpy mainStarted(fx->main(), &WebBrowser::DownloadBegin);
         QSignalSpy smallStarted(fx->small(), &WebBrowser::DownloadBegin);
@@ -158,6 +151,14 @@ private slots:
             QVERIFY2(!r.contains(QLatin1String("806"), Qt::CaseInsensitive), qPrintable(r));
         // Only the exact code in the main box reveals the template panel.
         QVERIFY(!find(QStringLiteral("txt1st"))->isVisible());
+    }
+
+    // What the proxy sees of a text that is no code: the typed host. Last, so
+    // that its load, which fails at the proxy, can't move the page under the
+    // rows above.
+    void anotherHostIsSeen() {
+        QVERIFY(typeAndEnter(QStringLiteral("txtUrl"), QStringLiteral("806.qkz.example")));
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.hosts.contains(QStringLiteral("806.qkz.example")), 15000);
     }
 };
 
