@@ -6,11 +6,12 @@
 
 #include <functional>
 
+#include "app/splash.h"
 #include "app/vtpro3.h"
-#include "ruffle/moviefactory.h"
 #include "platform/browserprofile.h"
 #include "platform/messageboxes.h"
 #include "platform/webbrowser.h"
+#include "ruffle/moviefactory.h"
 
 namespace {
 
@@ -60,10 +61,15 @@ void prepareWebEngine() {
     if (!flags.contains("--disable-gpu") &&
         QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    // On Linux the web engine leaves the pages out of the accessibility tree
+    // unless asked: a screen reader would find the browsers empty. The engine
+    // still builds a page's tree only while an assistive tool is listening.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     prepareMovieEngine();
 }
 
-std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
+std::unique_ptr<VTPro3> openMainWindow(const Platform &platform, StartupSplash *splash) {
     // The movie players and the pages of hidden browsers (the small browser
     // while the tool view is off) wait while the main browser loads its first
     // page, so that the page has the processor to itself meanwhile.
@@ -72,6 +78,9 @@ std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
     auto window = std::make_unique<VTPro3>(platform);
     window->Form_Load();
     window->show();
+    // The splash goes once the window is on the screen.
+    if (splash)
+        splash->finish(window.get());
     releaseAfterFirstPage(window->findChild<WebBrowser *>(QStringLiteral("wbBro1")), kMovieStartDelayMs, [] {
         releaseMoviePlayers();
         WebEngineBrowser::releaseHiddenLoads();

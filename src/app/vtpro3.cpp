@@ -3,6 +3,7 @@
 #include "app/vtpro3.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/comboaccessible.h"
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
@@ -29,6 +31,9 @@
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
     Q_INIT_RESOURCE(vticons);
+    // Once for the process: combo boxes read by their names (app/comboaccessible.h).
+    static const bool installed = (QAccessible::installFactory(namedComboAccessible), true);
+    Q_UNUSED(installed);
 }
 
 // The icon drawn at each size the desktop asks for, so that it stays sharp
@@ -71,7 +76,12 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 = configSetting(settingkeys::AccessCodeSha256).toLower();
+    // The access code's hash; the older bare SHA-256 only where no hash is stored.
+    accessCodeHash = storedSetting(settingkeys::AccessCodeHash);
+    if (accessCodeHash.isEmpty())
+        accessCodeSha256 = storedSetting(settingkeys::AccessCodeSha256);
+    if (accessCodeHash.isEmpty() && accessCodeSha256.isEmpty())
+        accessCodeHash = settingkeys::AccessCodeHash.fallback;
 
     // Every control uses the window's dialog font (lblText sets its own). The
     // controls keep their designed rectangles, so the font is one whose captions

@@ -224,8 +224,9 @@ private:
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
-    QString accessCodeSha256;
-    QString appName() const;  // the program's folder followed by "\RegistrySettings"
+    QString accessCodeHash;    // the access code's salted hash (core/accesscode.h)
+    QString accessCodeSha256;  // the older bare SHA-256, while no hash is stored
+    QString appName() const;   // the program's folder followed by "\RegistrySettings"
 
     // The window's outer size in twips, frame and menu bar included; a minimised
     // window reports the small size of its icon.
@@ -273,10 +274,10 @@ private:
     void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
-    bool isAccessCode(const QString &text) const;
+    bool isAccessCode(const QString &text);
     // The code once blanks at the ends are trimmed and letter case folded:
     // such text is never opened as an address.
-    bool readsAsAccessCode(const QString &text) const;
+    bool readsAsAccessCode(const QString &text);
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation
@@ -294,6 +295,11 @@ private:
     bool goToFormedAddress(const QString &address, const QString &refusedNote = {});
     bool m_txtUrlTyped = false;
     bool m_txtURL2Typed = false;
+    // Typed text in `box` that its browser refused: a short note under the box
+    // says why, and Enter leaves the focus in the box.
+    void refuseTypedAddress(QLineEdit *box);
+    QLabel *m_addressNote = nullptr;
+    QLineEdit *m_refusedBox = nullptr;  // set by the Go action that refused the box's text
 
     // Control groups, each listed once in control creation.
     using ClickHandler = void (VTPro3::*)();

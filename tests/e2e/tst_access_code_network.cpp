@@ -114,6 +114,9 @@ private slots:
     void anotherHostIsSeen() {
         QVERIFY(typeAndEnter(QStringLiteral("txtUrl"), QStringLiteral("806.qkz.example")));
         QTRY_VERIFY_WITH_TIMEOUT(proxy.hosts.contains(QStringLiteral("806.qkz.example")), 15000);
+        // The failed load ends on its error page, so the next rows start from a
+        // browser that no longer moves by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(fx->main()->LocationURL().contains(QLatin1String("806.qkz.example")), 15000);
     }
 
     void nearMissesStayLocal_data() {
