@@ -77,6 +77,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!note()->isVisible(), 4000);
     }
 
+    // F2 to F4 without an ID open nothing and say so in the same note.
+    void singleActionWithoutId_data() {
+        QTest::addColumn<QString>("item");
+        for (const char *item : {"mnuAddFriend", "mnuComment", "mnuMessage"})
+            QTest::newRow(item) << QString::fromLatin1(item);
+    }
+    void singleActionWithoutId() {
+        QFETCH(QString, item);
+        startOnMembers();
+        const qsizetype before = b->calls.size();
+        b->hover(QStringLiteral("http://net.test/net/help"));
+        trigger(item);
+        QCOMPARE(b->calls.size(), before);
+        QVERIFY(note()->isVisible());
+        QCOMPARE(note()->text(), QStringLiteral("No friend ID in this link"));
+        QVERIFY(fx->boxes.shown.isEmpty());
+    }
+
     // A duplicate's note stays right after the ID behind it left the queue and
     // came back: the waiting IDs are counted, not remembered.
     void duplicateAfterSpeed() {
