@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -112,8 +113,11 @@ private slots:
 
     // What the proxy sees of a text that is no code: the typed host.
     void anotherHostIsSeen() {
+        QSignalSpy finished(fx->main(), &WebBrowser::DownloadComplete);
         QVERIFY(typeAndEnter(QStringLiteral("txtUrl"), QStringLiteral("806.qkz.example")));
         QTRY_VERIFY_WITH_TIMEOUT(proxy.hosts.contains(QStringLiteral("806.qkz.example")), 15000);
+        // The proxy refuses it; the browser has done with it once the error page shows.
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
     }
 
     void nearMissesStayLocal_data() {
@@ -141,6 +145,7 @@ private slots:
             QVERIFY(xdo::key(QStringLiteral("F8")));
             QTRY_VERIFY(find(QStringLiteral("txtURL2"))->isVisible());
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!fx->main()->view()->page()->isLoading(), 15000);
         const QString shown = fx->main()->LocationURL();
         QSignalSpy mainStarted(fx->main(), &WebBrowser::DownloadBegin);
         QSignalSpy smallStarted(fx->small(), &WebBrowser::DownloadBegin);
