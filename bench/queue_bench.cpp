@@ -1,6 +1,7 @@
 // The friend queue at length: the cost of one capture (F1) and of one speed
 // action (the Speed button) with 100 000 IDs queued, next to the same with
-// 1 000 queued, in the real window with a recording browser. The program's
+// 1 000 queued, in the real window with a recording browser and the queue's
+// journal on. The program's
 // figure is the long queue, the baseline the short one: a flat queue has a
 // ratio near 1. Then the same with the queue window open (Tools, "Queue..."),
 // and with the list revealed: the longest scroll step.
@@ -118,6 +119,8 @@ int main(int argc, char **argv) {
     fx.setConfig(
         QStringLiteral("AccessCodeSha256"),
         QString::fromLatin1(QCryptographicHash::hash(kCode.toUtf8(), QCryptographicHash::Sha256).toHex()));
+    // The queue journaled as in the program, into the fixture's own folder.
+    fx.stateFolder = fx.dir.filePath(QStringLiteral("state"));
     VTPro3 *w = fx.make(true);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) {

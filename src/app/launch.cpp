@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/splash.h"
 #include "app/vtpro3.h"
 #include "ruffle/moviefactory.h"
 #include "platform/browserprofile.h"
@@ -63,7 +64,7 @@ void prepareWebEngine() {
     prepareMovieEngine();
 }
 
-std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
+std::unique_ptr<VTPro3> openMainWindow(const Platform &platform, StartupSplash *splash) {
     // The movie players and the pages of hidden browsers (the small browser
     // while the tool view is off) wait while the main browser loads its first
     // page, so that the page has the processor to itself meanwhile.
@@ -72,6 +73,9 @@ std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
     auto window = std::make_unique<VTPro3>(platform);
     window->Form_Load();
     window->show();
+    // The splash goes once the window is on the screen.
+    if (splash)
+        splash->finish(window.get());
     releaseAfterFirstPage(window->findChild<WebBrowser *>(QStringLiteral("wbBro1")), kMovieStartDelayMs, [] {
         releaseMoviePlayers();
         WebEngineBrowser::releaseHiddenLoads();

@@ -8,9 +8,13 @@
 // Letters (characters with an upper and a lower case form) of a text up to
 // which every way of writing them is tried: 2^12 exact checks at most.
 inline constexpr int kMaxFoldedLetters = 12;
+// The same where each exact check is slow (a salted slow hash, some 20 ms):
+// 2^3 checks at most.
+inline constexpr int kMaxFoldedLettersSlow = 3;
 
 // True when some writing of `text` that differs from it only in blanks at its
 // ends and the case of its letters is the code, as `isCode` (an exact check)
-// says. A trimmed text with more than kMaxFoldedLetters letters is tried as it
+// says. A trimmed text with more than `maxLetters` letters is tried as it
 // stands, in lower case and in upper case only.
-bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode);
+bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode,
+                       int maxLetters = kMaxFoldedLetters);

@@ -116,7 +116,9 @@ private slots:
         QSignalSpy finished(fx->main(), &WebBrowser::DownloadComplete);
         QVERIFY(typeAndEnter(QStringLiteral("txtUrl"), QStringLiteral("806.qkz.example")));
         QTRY_VERIFY_WITH_TIMEOUT(proxy.hosts.contains(QStringLiteral("806.qkz.example")), 15000);
-        // The proxy refuses it; the browser has done with it once the error page shows.
+        // The failed load ends on its error page, so the next rows start from a
+        // browser that no longer moves by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(fx->main()->LocationURL().contains(QLatin1String("806.qkz.example")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
     }
 

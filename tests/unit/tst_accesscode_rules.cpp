@@ -46,6 +46,23 @@ private slots:
         // A text is never checked more than every writing of its letters allows.
         QVERIFY(checks <= (1 << kMaxFoldedLetters));
     }
+
+    // Where each check is slow, only a few ways of writing the letters are tried.
+    void fewChecksWhenSlow() {
+        const QString code = QStringLiteral("806.qkz");
+        int checks = 0;
+        auto isCode = [&](const QString &candidate) {
+            ++checks;
+            return candidate == code;
+        };
+        QVERIFY(readsAsAccessCode(QStringLiteral(" 806.QkZ "), isCode, kMaxFoldedLettersSlow));
+        checks = 0;
+        QVERIFY(!readsAsAccessCode(QStringLiteral("facebook.example.org"), isCode, kMaxFoldedLettersSlow));
+        QCOMPARE(checks, 3);
+        checks = 0;
+        QVERIFY(!readsAsAccessCode(QStringLiteral("a.de"), isCode, kMaxFoldedLettersSlow));
+        QVERIFY(checks <= (1 << kMaxFoldedLettersSlow));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAccessCodeRules)

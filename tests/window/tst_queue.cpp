@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/accesscode.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 #include "windowtest.h"
 
@@ -324,6 +326,47 @@ private slots:
         click(QStringLiteral("cmdGo"));
         QVERIFY(panelShown());
         QCOMPARE(b->navigations(), QStringList{"https://806.qkz"});  // typed, completed
+    }
+
+    // An access code stored the older way (a bare SHA-256) still reveals the
+    // panel, and once entered it is replaced by a salted hash of the code,
+    // written with the other settings when the window closes.
+    void olderAccessCodeReplaced() {
+        const QString app = fx->appName();
+        const settingkeys::Key &hash = settingkeys::AccessCodeHash, &old = settingkeys::AccessCodeSha256;
+        // printf %s 'other code' | sha256sum
+        fx->setConfig(QStringLiteral("AccessCodeSha256"),
+                      QStringLiteral("41ce7d3acc1d625b0dc70d46e9b6b3737b4496dda3303f6b0781634381a3bd6a"));
+        startOnMembers();
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        QVERIFY(!fx->store->hasSetting(app, hash.section, hash.name));
+        type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(panelShown());
+
+        QVERIFY(fx->window->close());
+        SettingsStore reread(fx->store->path());
+        QVERIFY(!reread.hasSetting(app, old.section, old.name));
+        const QString stored = reread.getSetting(app, hash.section, hash.name);
+        QVERIFY2(stored.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(stored));
+        QVERIFY(accesscode::matches(stored, QStringLiteral("other code")));
+        QVERIFY(!stored.contains(QStringLiteral("41ce7d3a")));
+
+        // The next start reads the hash: the code still reveals, nothing else does.
+        fx = std::make_unique<WindowFixture>(server->baseUrl());
+        fx->setConfig(QStringLiteral("AccessCodeHash"), stored);
+        startOnMembers();
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        type(QStringLiteral("txtUrl"), QStringLiteral("Other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(panelShown());
     }
 
     void expandClsRevealKeepsWidth() {
