@@ -2,7 +2,10 @@
 
 #include <QList>
 
-bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode) {
+#include <algorithm>
+
+bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode,
+                       int maxLetters) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return false;
@@ -12,7 +15,7 @@ bool readsAsAccessCode(const QString &text, const std::function<bool(const QStri
         if (c.toLower() != c.toUpper())
             letters.append(i);
     }
-    if (letters.size() > kMaxFoldedLetters)
+    if (letters.size() > std::min(maxLetters, kMaxFoldedLetters))
         return isCode(trimmed) || isCode(trimmed.toLower()) || isCode(trimmed.toUpper());
     // Bit k of `mask` chooses the upper case form of the k-th letter.
     QString candidate = trimmed;

@@ -11,6 +11,7 @@ inline constexpr int kMaxFoldedLetters = 12;
 
 // True when some writing of `text` that differs from it only in blanks at its
 // ends and the case of its letters is the code, as `isCode` (an exact check)
-// says. A trimmed text with more than kMaxFoldedLetters letters is tried as it
+// says. A trimmed text with more than `maxLetters` letters is tried as it
 // stands, in lower case and in upper case only.
-bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode);
+bool readsAsAccessCode(const QString &text, const std::function<bool(const QString &)> &isCode,
+                       int maxLetters = kMaxFoldedLetters);

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -61,6 +61,23 @@ private slots:
         QVERIFY(accesscode::readsAs(older, QStringLiteral(" 806.QKZ ")));
         QVERIFY(!accesscode::readsAs(older, QStringLiteral("806.qkz.x")));
     }
+
+    // Where each check is slow, only a few ways of writing the letters are tried.
+    void fewChecksWhenSlow() {
+        const QString code = QStringLiteral("806.qkz");
+        int checks = 0;
+        auto isCode = [&](const QString &candidate) {
+            ++checks;
+            return candidate == code;
+        };
+        QVERIFY(readsAsAccessCode(QStringLiteral(" 806.QkZ "), isCode, kMaxFoldedLettersSlow));
+        checks = 0;
+        QVERIFY(!readsAsAccessCode(QStringLiteral("facebook.example.org"), isCode, kMaxFoldedLettersSlow));
+        QCOMPARE(checks, 3);
+        checks = 0;
+        QVERIFY(!readsAsAccessCode(QStringLiteral("a.de"), isCode, kMaxFoldedLettersSlow));
+        QVERIFY(checks <= (1 << kMaxFoldedLettersSlow));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAccessCodeRules)
