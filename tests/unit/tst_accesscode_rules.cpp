@@ -62,8 +62,9 @@ private slots:
         QVERIFY(!accesscode::readsAs(older, QStringLiteral("806.qkz.x")));
     }
 
-    // Where each check is slow, only a few ways of writing the letters are tried.
-    void fewChecksWhenSlow() {
+    // With a bound on the letters, only a few ways of writing them are tried.
+    void fewChecksWhenBounded() {
+        constexpr int kMaxFoldedLettersSlow = 3;
         const QString code = QStringLiteral("806.qkz");
         int checks = 0;
         auto isCode = [&](const QString &candidate) {
