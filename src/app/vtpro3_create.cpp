@@ -246,6 +246,8 @@ void VTPro3::createControls() {
                         8880, 5655, 1215, 33);
     lblText->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Large sizes wrap onto further lines rather than being cut mid-word.
+    lblText->setWordWrap(true);
     txtH = makeTextBox(form, "txtH", QString(), 1320, 9720, 5055, 285, 34, QStringLiteral("Font tag"));
     cmdGo2 = makeButton(form, "cmdGo2", QStringLiteral("Go!"),
                         QStringLiteral("Assign small Browser's address"), 6600, 9720, 495, 300, 27);

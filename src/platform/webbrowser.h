@@ -4,12 +4,10 @@
 // the window holds (tests hand it a recording double); WebEngineBrowser is the
 // real one over QWebEngineView.
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 #include "platform/pagedialogs.h"
 
-class QWebEngineLoadingInfo;
 class QWebEngineView;
 class SilentPage;
 class QWebEngineProfile;
@@ -33,7 +31,7 @@ public:
     // a browser's address bar completes it (completeTypedAddress: "example.org"
     // is https://example.org, "localhost:8080" http://localhost:8080), then
     // held to the same rule.
-    virtual bool NavigateTyped(const QString &typed);
+    bool NavigateTyped(const QString &typed);
     // One step in the browser's own history; false where there is no page to go to.
     virtual bool GoBack() = 0;
     virtual bool GoForward() = 0;
@@ -74,9 +72,6 @@ public:
     ~WebEngineBrowser() override;
 
     bool Navigate(const QString &address) override;
-    // A host typed without a scheme that is tried over https and refuses or
-    // resets the connection is tried once more over http.
-    bool NavigateTyped(const QString &typed) override;
     bool GoBack() override;
     bool GoForward() override;
     void Refresh() override;
@@ -105,7 +100,6 @@ protected:
 private:
     void openHeldAddress();
     void renderProcessGone();
-    void typedLoadEnded(const QWebEngineLoadingInfo &info);
     bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
 
@@ -114,5 +108,4 @@ private:
     qint64 m_lastCrashMs = 0;
     bool m_controlDragInside = false;
     QString m_heldAddress;  // waiting for the release; empty when none
-    QUrl m_httpFallback;    // the http address of a typed host being tried over https
 };
