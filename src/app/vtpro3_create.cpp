@@ -219,6 +219,8 @@ void VTPro3::createControls() {
     // "Speed#:" labels the count for screen readers.
     Label3->setBuddy(lblCount);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Large sizes wrap onto further lines rather than being cut mid-word.
+    lblText->setWordWrap(true);
 
     lstOne->setSelectionMode(QAbstractItemView::SingleSelection);
     lstOne->setSortingEnabled(false);

@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -77,7 +76,6 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
         if (!m_page->isLoading())
             emit DownloadComplete();
     });
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::typedLoadEnded);
     // Downloads of this browser's page are kept in the download folder.
     connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest *download) {
@@ -109,7 +107,6 @@ void WebEngineBrowser::releaseHiddenLoads() {
 }
 
 bool WebEngineBrowser::Navigate(const QString &address) {
-    m_httpFallback.clear();
     if (!isWebAddress(address))
         return false;
     m_page->programAsked();
@@ -151,43 +148,11 @@ bool WebEngineBrowser::goToOffset(int offset) {
     if (to < 0 || to >= h->count())
         return false;
     m_page->programAsked();
-    m_httpFallback.clear();
     h->goToItem(h->itemAt(to));
     return true;
 }
 
-bool WebEngineBrowser::NavigateTyped(const QString &typed) {
-    const QString address = completeTypedAddress(typed);
-    if (!Navigate(address))
-        return false;
-    // A host given without a scheme that was tried over https gets one more
-    // try over http when nothing answers https there.
-    if (!hasTypedScheme(typed) && address.startsWith(QLatin1String("https://"))) {
-        m_httpFallback = QUrl(address);
-        m_httpFallback.setScheme(QStringLiteral("http"));
-    }
-    return true;
-}
-
-void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
-    if (!m_httpFallback.isValid() || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-        return;
-    QUrl tried = m_httpFallback;
-    tried.setScheme(QStringLiteral("https"));
-    if (info.url() != tried)
-        return;
-    const QUrl fallback = std::exchange(m_httpFallback, {});
-    // Only a connection refused or reset: a certificate error stays refused,
-    // and any other failure is the server's own answer.
-    constexpr int kConnectionReset = -101, kConnectionRefused = -102;
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-        info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
-        (info.errorCode() == kConnectionReset || info.errorCode() == kConnectionRefused))
-        m_view->setUrl(fallback);
-}
-
 void WebEngineBrowser::Refresh() {
-    m_httpFallback.clear();
     // What a form's POST produced is loaded again only when the person says so.
     if (!m_page->mayReload())
         return;
@@ -205,7 +170,6 @@ void WebEngineBrowser::Refresh() {
 
 void WebEngineBrowser::Stop() {
     m_heldAddress.clear();
-    m_httpFallback.clear();
     m_view->stop();
 }
 

@@ -2,6 +2,7 @@
 // combo boxes, and the Copy button that puts the tag on the clipboard.
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,11 @@ void VTPro3::composerPass() {
     // Each step reads the combo boxes afresh; a failing step ends the pass, and
     // the three fields fall back to the defaults without running it again.
     QFont preview = lblText->font();
-    preview.setFamily(cboFont->currentText());
+    // A family the machine doesn't have is shown in the window's own sans
+    // serif face, not in whatever the font system would put in its place
+    // (for some names a face of symbols); the tag still names the family.
+    const QString family = cboFont->currentText();
+    preview.setFamily(QFontDatabase::hasFamily(family) ? family : font().family());
     lblText->setFont(preview);
 
     if (const std::optional<QColor> colour = composer::previewColour(cboColor->currentText())) {

@@ -1,6 +1,7 @@
 // The styling composer in the real window: picks and typed texts in the three
 // combo boxes, the preview, the tag and the Copy button.
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -18,13 +19,16 @@ class TestComposer : public WindowTest {
     QLabel *preview() const { return find<QLabel>(QStringLiteral("lblText")); }
     QColor previewColour() const { return preview()->palette().color(QPalette::WindowText); }
     QString tag() const { return text(QStringLiteral("txtH")); }
+    // The window's own face, which the preview shows for a family the
+    // machine lacks (none of Arial, Courier New, Impact is installed here).
+    QString windowFamily() const { return fx->window->font().family(); }
 
 private slots:
     void firstRunTag() {
         // Nothing stored: startup selects the first entries, size 10 first.
         startComposer();
         QCOMPARE(tag(), QStringLiteral(R"(<font face="Arial" size="2" color="Black">)"));
-        QCOMPARE(preview()->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(preview()->font().family(), windowFamily());
         QCOMPARE(preview()->font().pointSizeF(), 10.0);
         QCOMPARE(previewColour(), QColor(0, 0, 0));
     }
@@ -45,7 +49,7 @@ private slots:
         pick(QStringLiteral("cboColor"), QStringLiteral("Red"));
         pick(QStringLiteral("cboSize"), QStringLiteral("24"));
         QCOMPARE(tag(), QStringLiteral(R"(<font face="Courier New" size="6" color="Red">)"));
-        QCOMPARE(preview()->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(preview()->font().family(), windowFamily());
         QCOMPARE(preview()->font().pointSizeF(), 24.0);
         QCOMPARE(previewColour(), QColor(255, 0, 0));
         QCOMPARE(preview()->text(), QStringLiteral("Your text appears like this..."));
@@ -76,7 +80,7 @@ private slots:
         type(QStringLiteral("cboSize"), QStringLiteral("abc"));
         pick(QStringLiteral("cboFont"), QStringLiteral("Impact"));
         // The steps before the size step took effect...
-        QCOMPARE(preview()->font().family(), QStringLiteral("Impact"));
+        QCOMPARE(preview()->font().family(), windowFamily());
         QCOMPARE(previewColour(), QColor(255, 0, 0));
         // ...the later ones didn't, and the fields fell back without a second pass.
         QCOMPARE(preview()->font().pointSizeF(), 16.0);
@@ -84,10 +88,36 @@ private slots:
         QCOMPARE(text(QStringLiteral("cboFont")), QStringLiteral("Arial"));
         QCOMPARE(text(QStringLiteral("cboColor")), QStringLiteral("Black"));
         QCOMPARE(text(QStringLiteral("cboSize")), QStringLiteral("14"));
-        QCOMPARE(preview()->font().family(), QStringLiteral("Impact"));
+        QCOMPARE(preview()->font().family(), windowFamily());
         // The next pick composes from the reset fields.
         pick(QStringLiteral("cboColor"), QStringLiteral("Blue"));
         QCOMPARE(tag(), QStringLiteral(R"(<font face="Arial" size="3" color="Blue">)"));
+    }
+
+    // A family the machine has is shown in that family, one it lacks in the
+    // window's face (never a substitute); the tag names the family either
+    // way, and large sizes wrap inside the preview.
+    void previewFamilies_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << "DejaVu Serif" << true;
+        QTest::newRow("missing") << "Impact" << false;
+        QTest::newRow("made up") << "No Such Face" << false;
+    }
+    void previewFamilies() {
+        QFETCH(QString, family);
+        QFETCH(bool, installed);
+        QCOMPARE(QFontDatabase::hasFamily(family), installed);
+        startComposer();
+        type(QStringLiteral("cboFont"), family);
+        pick(QStringLiteral("cboSize"), QStringLiteral("30"));
+        QCOMPARE(preview()->font().family(), installed ? family : windowFamily());
+        QCOMPARE(tag(), QStringLiteral(R"(<font face="%1" size="7" color="Black">)").arg(family));
+        QVERIFY(preview()->wordWrap());
+        const QRect needed =
+            QFontMetrics(preview()->font())
+                .boundingRect(preview()->contentsRect(), Qt::TextWordWrap, preview()->text());
+        QVERIFY(needed.width() <= preview()->contentsRect().width());
     }
 
     void lowerCaseColour() {

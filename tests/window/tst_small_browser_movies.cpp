@@ -21,7 +21,7 @@ private slots:
     void enterInSmallAddressBox_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("asked");  // as an address bar completes it; empty: nothing opened
-        QTest::addColumn<bool>("opens");     // else refused: the focus stays in the box
+        QTest::addColumn<bool>("focused");   // the focus goes into the browser, else it stays in the box
         QTest::newRow("address") << "http://127.0.0.1:1/other.htm"
                                  << "http://127.0.0.1:1/other.htm" << true;
         // The access code and the texts that read as it go nowhere, and nothing is revealed.
@@ -37,7 +37,7 @@ private slots:
     void enterInSmallAddressBox() {
         QFETCH(QString, text);
         QFETCH(QString, asked);
-        QFETCH(bool, opens);
+        QFETCH(bool, focused);
         startToolView();
         type(QStringLiteral("txtURL2"), text);
         const int mainCalls = fx->main()->calls.size();
@@ -48,7 +48,7 @@ private slots:
         QStringList calls;
         if (!asked.isEmpty())
             calls << QStringLiteral("Navigate ") + asked;
-        if (opens)
+        if (focused)
             calls << QStringLiteral("SetFocus");
         QCOMPARE(fx->small()->calls, calls);
         QCOMPARE(this->text(QStringLiteral("txtURL2")), text);

@@ -40,10 +40,10 @@ std::optional<Page> renderSite(const std::string &base, const std::string &path,
 // questions, alert loops, in-page history steps, a page whose script never
 // ends, comment and message pages that ask before they send, a comment form
 // that posts, downloads (an attachment under any suggested name, a PDF), and a
-// sign-in kept in cookies. `method` is the request's method ("GET" or "POST").
-// `cookie` is the request's Cookie header; each cookie the page sets goes to
-// `setCookies` (one Set-Cookie header's value each). Returns nothing for other
-// paths; `action` as above.
+// sign-in kept in cookies. `method` is the request's method ("GET" or
+// "POST"). `cookie` is the request's Cookie header; each cookie the page sets
+// goes to `setCookies` (one Set-Cookie header's value each). Returns nothing
+// for other paths; `action` as above.
 std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &method,
                                           const std::string &path, const Params &params,
                                           const std::string &cookie, std::vector<std::string> *setCookies,
