@@ -61,6 +61,7 @@ private slots:
     void mainBrowserKeepsNoPages() {
         RealWindowFixture fx(server.baseUrl(), testPage());
         fx.start();
+        QVERIFY(person::arrived(fx, testPage()));
         QVERIFY(person::capture(fx, QStringLiteral("111"),
                                 server.url(QStringLiteral("/net/profile?friendid=111"))));
         WebEngineBrowser *b = person::browser(fx);
