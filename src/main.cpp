@@ -14,6 +14,8 @@
 #include "core/version.h"
 #include "ruffle/moviefactory.h"
 #include "platform/platform.h"
+#include "platform/queuejournal.h"
+#include "ruffle/moviefactory.h"
 
 int main(int argc, char *argv[]) {
     // --help, --version and mistakes answer before the web engine or the fetch
@@ -78,6 +80,7 @@ int main(int argc, char *argv[]) {
     platform.boxes = &boxes;
     platform.keystroke = &keystroke;
     platform.programFolder = programFolder;
+    platform.stateFolder = QueueJournal::defaultFolder();
     platform.progress = &splash;
 
     // Startup runs before the window is shown.

@@ -9,6 +9,8 @@
 #include "app/splash.h"
 #include "app/vtpro3.h"
 #include "ruffle/moviefactory.h"
+#include "platform/browserprofile.h"
+#include "platform/messageboxes.h"
 #include "platform/webbrowser.h"
 
 namespace {
@@ -41,6 +43,17 @@ void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::func
     timer->start(delayMs);
 }
 
+// Once the window shows: why this run's browsers keep nothing, when they don't.
+void tellProfileProblem(QWidget *window, MessageBoxes *boxes) {
+    const QString why = browserProfileProblem();
+    if (why.isEmpty())
+        return;
+    qWarning("%s", qPrintable(why));
+    QTimer::singleShot(0, window, [window, boxes, why] {
+        boxes->show(window, QStringLiteral("Private profile"), why, MessageBoxes::Buttons::Ok);
+    });
+}
+
 }  // namespace
 
 void prepareWebEngine() {
@@ -67,5 +80,6 @@ std::unique_ptr<VTPro3> openMainWindow(const Platform &platform, StartupSplash *
         releaseMoviePlayers();
         WebEngineBrowser::releaseHiddenLoads();
     });
+    tellProfileProblem(window.get(), platform.boxes);
     return window;
 }

@@ -30,7 +30,7 @@ void VTPro3::Form_Unload(qint16 &cancel) {
     for (const auto &[key, value] : saved)
         m_platform.store->saveSetting(appName(), key.section, key.name, value);
     if (!m_platform.store->sync())
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"),
+        m_platform.boxes->show(this, QString::fromLatin1(inventory::kFormName),
                                QStringLiteral("Vantrel Pro settings could not be saved."),
                                MessageBoxes::Buttons::Ok);
 }

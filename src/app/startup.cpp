@@ -142,7 +142,7 @@ void VTPro3::Form_Load() {
         // The box comes after the splash has gone, never under or behind it.
         if (m_platform.progress)
             m_platform.progress->close();
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"),
+        m_platform.boxes->show(this, QString::fromLatin1(inventory::kFormName),
                                QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
                                MessageBoxes::Buttons::Ok);
     }

@@ -24,6 +24,7 @@
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
+#include "platform/queuejournal.h"
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
@@ -63,7 +64,7 @@ constexpr int kMinimisedHeightPx = 31;
 VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     : QMainWindow(parent), m_platform(complete(platform)) {
     initResources();
-    setObjectName(QStringLiteral("VTPro3"));
+    setObjectName(QString::fromLatin1(inventory::kFormName));
     setWindowTitle(layout::caption(false));
     setWindowIcon(programIcon());
 
@@ -90,6 +91,8 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     createMenus();
     createControls();
     connectEvents();
+    if (!m_platform.stateFolder.isEmpty())
+        m_journal = std::make_unique<QueueJournal>(m_platform.stateFolder);
     watchQueue();
     setUpDragAndDrop();
     placeOnScreen();
@@ -251,6 +254,7 @@ void VTPro3::showEvent(QShowEvent *event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         Form_Resize();
+        QTimer::singleShot(0, this, &VTPro3::offerQueueBack);
     }
 }
 

@@ -9,8 +9,10 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <optional>
 
+#include "app/inventory.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -23,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QueueJournal;
 class QTimer;
 
 namespace settingkeys {
@@ -177,7 +180,11 @@ private:
     void showQueueState();
     // Removes these rows of the queue and lowers the count by as many.
     void removeQueuedRows(QList<int> rows);
-    QPersistentModelIndex m_lastCapture;  // the ID the last F1 added, while it waits
+    QPersistentModelIndex m_lastCapture;
+    // Every change of the queue is journaled; after an abnormal end the next
+    // start offers the queue back once the window shows.
+    std::unique_ptr<QueueJournal> m_journal;
+    void offerQueueBack();  // the ID the last F1 added, while it waits
     Inet *Inet1 = nullptr;
 
     QMenu *mnuTools = nullptr;
@@ -212,6 +219,8 @@ private:
     QString idMarker;
     qint16 idOffset = 0;
     QString searchUrl;
+    // The page the Speed button opens; its caption shows it.
+    inventory::SpeedMode m_speedMode = inventory::SpeedMode::Add;
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
@@ -230,6 +239,7 @@ private:
     int listIndex(const QComboBox *combo) const;
 
     void createControls();
+    QWidget *makeControl(const inventory::Control &row, QWidget *parent);
     void createMenus();
     void connectEvents();
     void setTabOrder();
@@ -261,10 +271,13 @@ private:
     bool m_statusByPointer = false;  // the status text came from the pointer moving
     QPoint m_statusPointer{-1, -1};  // where the pointer was at the last status change
     void setTemplatePanelVisible(bool visible);
-    void selectSpeedMode(QAction *chosen, const QString &caption);
+    void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
     bool isAccessCode(const QString &text);
+    // The code once blanks at the ends are trimmed and letter case folded:
+    // such text is never opened as an address.
+    bool readsAsAccessCode(const QString &text);
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation
@@ -282,6 +295,11 @@ private:
     bool goToFormedAddress(const QString &address, const QString &refusedNote = {});
     bool m_txtUrlTyped = false;
     bool m_txtURL2Typed = false;
+    // Typed text in `box` that its browser refused: a short note under the box
+    // says why, and Enter leaves the focus in the box.
+    void refuseTypedAddress(QLineEdit *box);
+    QLabel *m_addressNote = nullptr;
+    QLineEdit *m_refusedBox = nullptr;  // set by the Go action that refused the box's text
 
     // Control groups, each listed once in control creation.
     using ClickHandler = void (VTPro3::*)();

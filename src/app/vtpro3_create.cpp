@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/inventory.h"
 #include "app/layout_rules.h"
 #include "app/vtpro3.h"
 #include "core/settingkeys.h"
@@ -24,17 +26,9 @@ namespace {
 constexpr double kClientWidth = 15030;
 constexpr double kClientHeight = 10425;
 
-void design(QWidget *w, const char *name, double l, double t, double width, double height, int tab,
-            const QString &tip = {}) {
-    w->setObjectName(QString::fromLatin1(name));
-    twips::setRect(w, QRectF(l, t, width, height));
-    w->setProperty("tabIndex", tab);
-    if (!tip.isEmpty())
-        w->setToolTip(tip);
-}
-
-// A screen reader tells a control by its caption, or by its tooltip where it has none.
-void nameForReaders(QWidget *w, const QString &caption, const QString &fallback = {}) {
+// A screen reader tells a control by its caption, or by its tooltip where it
+// has none, or else by the name the inventory gives it.
+void nameForReaders(QWidget *w, const QString &caption, const QString &fallback) {
     if (!caption.isEmpty())
         w->setAccessibleName(caption);
     else if (!w->toolTip().isEmpty())
@@ -43,38 +37,7 @@ void nameForReaders(QWidget *w, const QString &caption, const QString &fallback 
         w->setAccessibleName(fallback);
 }
 
-}  // namespace
-
-static QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip,
-                               double l, double t, double w, double h, int tab) {
-    auto *b = new QPushButton(caption, parent);
-    design(b, name, l, t, w, h, tab, tip);
-    b->setAutoDefault(false);
-    nameForReaders(b, caption);
-    return b;
-}
-
-static QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &text, double l, double t,
-                              double w, double h, int tab, const QString &readerName) {
-    auto *e = new QLineEdit(parent);
-    e->setMaxLength(std::numeric_limits<int>::max());
-    e->setText(text);
-    design(e, name, l, t, w, h, tab);
-    nameForReaders(e, {}, readerName);
-    return e;
-}
-
-static QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QString &tip,
-                         double l, double t, double w, double h, int tab) {
-    auto *lbl = new QLabel(caption, parent);
-    design(lbl, name, l, t, w, h, tab, tip);
-    nameForReaders(lbl, caption);
-    return lbl;
-}
-
-static QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &entries,
-                            const QString &text, double l, double t, double w, double h, int tab,
-                            const QString &readerName) {
+QComboBox *makeCombo(const inventory::Control &row, QWidget *parent) {
     auto *c = new QComboBox(parent);
     c->setEditable(true);
     // A typed text stays exactly as typed and is no pick: no completion while
@@ -85,14 +48,89 @@ static QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList
     QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, nullptr, nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setDuplicatesEnabled(true);
-    c->addItems(entries);
-    c->setMaxVisibleItems(entries.size());
+    for (const char *entry : row.entries)
+        c->addItem(QString::fromUtf8(entry));
+    c->setMaxVisibleItems(int(row.entries.size()));
     // At creation no entry is selected; the field shows its design-time text.
     c->setCurrentIndex(-1);
-    c->setEditText(text);
-    design(c, name, l, t, w, h, tab);
-    nameForReaders(c, {}, readerName);
+    c->setEditText(QString::fromUtf8(row.text));
     return c;
+}
+
+// The member that holds a control, checked against the kind the table gives it.
+template <class T>
+void take(T *&member, const QHash<QString, QWidget *> &made, const char *name) {
+    member = qobject_cast<T *>(made.value(QString::fromLatin1(name)));
+    if (!member)
+        qFatal("the inventory has no control %s of the member's kind", name);
+}
+
+}  // namespace
+
+QWidget *VTPro3::makeControl(const inventory::Control &row, QWidget *parent) {
+    using inventory::Kind;
+    const QString text = QString::fromUtf8(row.text);
+    QWidget *w = nullptr;
+    switch (row.kind) {
+        case Kind::Movie: {
+            MovieSettings s;
+            s.Movie = publisherUrl + QStringLiteral("/flashmovs/") + text;
+            s.Play = row.play;
+            s.Scale = QString::fromLatin1(row.scale);
+            w = m_platform.newMoviePanel(s, parent);
+            break;
+        }
+        case Kind::TextBox: {
+            auto *e = new QLineEdit(parent);
+            e->setMaxLength(std::numeric_limits<int>::max());
+            switch (row.textFrom) {
+                case inventory::TextFrom::Nothing:
+                    e->setText(text);
+                    break;
+                case inventory::TextFrom::HomeUrl:
+                    e->setText(configSetting(settingkeys::HomeUrl) + text);
+                    break;
+                case inventory::TextFrom::PublisherUrl:
+                    e->setText(publisherUrl + text);
+                    break;
+            }
+            w = e;
+            break;
+        }
+        case Kind::Button: {
+            auto *b = new QPushButton(text, parent);
+            b->setAutoDefault(false);
+            w = b;
+            break;
+        }
+        case Kind::Label:
+            w = new QLabel(text, parent);
+            break;
+        case Kind::Combo:
+            w = makeCombo(row, parent);
+            break;
+        case Kind::List:
+            w = new QListWidget(parent);
+            break;
+        case Kind::Browser:
+            w = m_platform.newBrowser(parent);
+            break;
+        case Kind::Frame: {
+            auto *f = new QFrame(parent);
+            f->setFrameShape(QFrame::StyledPanel);
+            w = f;
+            break;
+        }
+    }
+    w->setObjectName(QString::fromLatin1(row.name));
+    twips::setRect(w, QRectF(row.left, row.top, row.width, row.height));
+    w->setProperty("tabIndex", row.tab);
+    w->setToolTip(QString::fromUtf8(row.tooltip));
+    if (row.fontFamily)
+        w->setFont(QFont(QString::fromLatin1(row.fontFamily), row.fontPoints));
+    const bool captioned = row.kind == Kind::Button || row.kind == Kind::Label;
+    nameForReaders(w, captioned ? text : QString(), QString::fromUtf8(row.readerName));
+    return w;
 }
 
 void VTPro3::createControls() {
@@ -100,31 +138,59 @@ void VTPro3::createControls() {
     form->setObjectName(QStringLiteral("form"));
     setCentralWidget(form);
 
-    const QString home = configSetting(settingkeys::HomeUrl);
-    const QString movies = publisherUrl + QStringLiteral("/flashmovs/");
-    auto movie = [&](const char *name, const char *file, bool play, const char *scale, double l, double t,
-                     double w, double h, int tab) {
-        MovieSettings s;
-        s.Movie = movies + QString::fromLatin1(file);
-        s.Play = play;
-        s.Scale = QString::fromLatin1(scale);
-        MoviePanel *p = m_platform.newMoviePanel(s, form);
-        design(p, name, l, t, w, h, tab);
-        p->setAccessibleName(QStringLiteral("Movie"));
-        return p;
-    };
-    auto browser = [&](const char *name, double l, double t, double w, double h, int tab,
-                       const QString &readerName) {
-        WebBrowser *b = m_platform.newBrowser(form);
-        design(b, name, l, t, w, h, tab);
-        b->setAccessibleName(readerName);
-        return b;
-    };
+    QHash<QString, QWidget *> made{{QStringLiteral("form"), form}};
+    for (const inventory::Control &row : inventory::kControls) {
+        QWidget *parent = made.value(QString::fromLatin1(row.parent));
+        if (!parent)
+            qFatal("the inventory places %s in %s, which is made after it", row.name, row.parent);
+        made.insert(QString::fromLatin1(row.name), makeControl(row, parent));
+    }
+    take(swfOne, made, "swfOne");
+    take(txtUrl, made, "txtUrl");
+    take(txtST, made, "txtST");
+    take(cmdGo, made, "cmdGo");
+    take(cmdOne, made, "cmdOne");
+    take(cmdForward, made, "cmdForward");
+    take(cmdGoogle, made, "cmdGoogle");
+    take(swfThree, made, "swfThree");
+    take(cmdStop, made, "cmdStop");
+    take(cmdRefresh, made, "cmdRefresh");
+    take(cmdHome, made, "cmdHome");
+    take(swfFive, made, "swfFive");
+    take(wbBro1, made, "wbBro1");
+    take(Frame1, made, "Frame1");
+    take(lblDone, made, "lblDone");
+    take(cmdSwitch, made, "cmdSwitch");
+    take(Label2, made, "Label2");
+    take(Label1, made, "Label1");
+    take(Label3, made, "Label3");
+    take(lblCount, made, "lblCount");
+    take(swfFour, made, "swfFour");
+    take(cmdTwo, made, "cmdTwo");
+    take(cmdThree, made, "cmdThree");
+    take(cmdFour, made, "cmdFour");
+    take(cmdAddOne, made, "cmdAddOne");
+    take(txtNmbr, made, "txtNmbr");
+    take(cmdCls, made, "cmdCls");
+    take(cmdExp2, made, "cmdExp2");
+    take(txt1st, made, "txt1st");
+    take(txt2nd, made, "txt2nd");
+    take(txt3rd, made, "txt3rd");
+    take(lstOne, made, "lstOne");
+    take(swfTwo, made, "swfTwo");
+    take(wbBro2, made, "wbBro2");
+    take(lblFF, made, "lblFF");
+    take(cboFont, made, "cboFont");
+    take(cboColor, made, "cboColor");
+    take(cboSize, made, "cboSize");
+    take(cmdCopy, made, "cmdCopy");
+    take(lblText, made, "lblText");
+    take(txtH, made, "txtH");
+    take(cmdGo2, made, "cmdGo2");
+    take(txtURL2, made, "txtURL2");
 
-    // Top bar and address area.
-    swfOne = movie("swfOne", "mspace1.swf", true, "ShowAll", 0, 0, 5340, 975, 35);
-    txtUrl = makeTextBox(form, "txtUrl", home, 5400, 0, 9615, 285, 1, QStringLiteral("Address"));
-    txtST = makeTextBox(form, "txtST", QString(), 5400, 280, 8895, 285, 21, QStringLiteral("Status"));
+    // What the table doesn't say: the status box is grey and takes no input,
+    // the progress label shows in the highlight colour, the switch is hidden.
     txtST->setEnabled(false);
     {
         QPalette pal = txtST->palette();
@@ -133,124 +199,30 @@ void VTPro3::createControls() {
             pal.setColor(group, QPalette::Base, scrollBarGrey);
         txtST->setPalette(pal);
     }
-    cmdGo = makeButton(form, "cmdGo", QStringLiteral("Go"), QStringLiteral("Assign Browser's address"), 14280,
-                       300, 735, 255, 2);
-    cmdOne = makeButton(form, "cmdOne", QStringLiteral("Back x1"), QStringLiteral("Go Back once"), 5400, 560,
-                        1200, 420, 3);
-    cmdForward = makeButton(form, "cmdForward", QStringLiteral("Forward"), QStringLiteral("Go Forward"), 6600,
-                            560, 1080, 420, 6);
-    cmdGoogle = makeButton(form, "cmdGoogle", QStringLiteral("Google Search"),
-                           QStringLiteral("Open the web search page"), 7680, 560, 1180, 420, 43);
-    swfThree = movie("swfThree", "vtpro1.swf", true, "ShowAll", 8880, 585, 3135, 375, 38);
-    cmdStop = makeButton(form, "cmdStop", QStringLiteral("Stop"), QStringLiteral("Stop web downloading"),
-                         12015, 560, 720, 420, 9);
-    cmdRefresh = makeButton(form, "cmdRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh Web"),
-                            12735, 560, 1080, 420, 7);
-    cmdHome = makeButton(form, "cmdHome", QStringLiteral("Mspc Home"),
-                         QStringLiteral("Go to your MySpace Home"), 13815, 560, 1215, 420, 24);
-    swfFive = movie("swfFive", "barbergraphic.swf", true, "ExactFit", 0, 975, 15015, 120, 42);
-    wbBro1 = browser("wbBro1", 1200, 1080, 13695, 6240, 0, QStringLiteral("Web page"));
-
-    // Left column; the frame's children are placed relative to the frame.
-    Frame1 = new QFrame(form);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    design(Frame1, "Frame1", 20, 1250, 1185, 925, 8, QStringLiteral("Move browser window here!"));
-    nameForReaders(Frame1, {});
-    lblDone = makeLabel(Frame1, "lblDone", QString(), QString(), 120, 0, 855, 255, 12);
     lblDone->setAlignment(Qt::AlignCenter);
-    lblDone->setAccessibleName(QStringLiteral("Progress"));
     {
         QPalette pal = lblDone->palette();
         pal.setColor(QPalette::WindowText,
                      QApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
         lblDone->setPalette(pal);
     }
-    cmdSwitch = makeButton(Frame1, "cmdSwitch", QStringLiteral("Off"), QStringLiteral("Disregard"), 0, 360,
-                           375, 255, 14);
     cmdSwitch->setVisible(false);
     cmdSwitch->setEnabled(false);
-    Label2 = makeLabel(Frame1, "Label2", QStringLiteral("0"),
-                       QStringLiteral("Minutes you've used this program (minimize to pause)"), 480, 360, 300,
-                       225, 11);
-    Label1 = makeLabel(Frame1, "Label1", QStringLiteral("0"),
-                       QStringLiteral("Time You've used this program (minimize to pause)"), 840, 360, 255,
-                       225, 10);
-    Label3 = makeLabel(Frame1, "Label3", QStringLiteral("Speed#:"), QString(), 30, 680, 615, 225, 41);
-    lblCount = makeLabel(Frame1, "lblCount", QStringLiteral("0"), QString(), 670, 680, 375, 225, 13);
     lblCount->setAlignment(Qt::AlignCenter);
-    swfFour = movie("swfFour", "VTPro2.swf", false, "ShowAll", 0, 2220, 1185, 1935, 39);
-    cmdTwo = makeButton(form, "cmdTwo", QStringLiteral("Back x2"), QStringLiteral("Go Back 2 times"), 0, 4200,
-                        1215, 600, 4);
-    cmdThree = makeButton(form, "cmdThree", QStringLiteral("Back x3"), QStringLiteral("Go Back 3 times"), 0,
-                          4800, 1215, 600, 5);
-    cmdFour = makeButton(form, "cmdFour", QStringLiteral("Back x4"), QStringLiteral("Go Back 4 times"), 0,
-                         5400, 1215, 600, 20);
-    cmdAddOne = makeButton(
-        form, "cmdAddOne", QStringLiteral("Speed Add"),
-        QStringLiteral("Use this in conjunction with your <F1> key to quickly send friend requests"), 0, 6120,
-        1215, 375, 18);
+    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Hidden template panel.
-    txtNmbr = makeTextBox(form, "txtNmbr", QStringLiteral("123456789"), 0, 6960, 1200, 285, 15,
-                          QStringLiteral("Number"));
-    cmdCls = makeButton(form, "cmdCls", QStringLiteral("Cls"), QStringLiteral("Close Add One Info"), 0, 7320,
-                        495, 255, 37);
-    cmdExp2 = makeButton(form, "cmdExp2", QStringLiteral("Expand"),
-                         QStringLiteral("Expand/Shrink MySpace HTML addresses"), 480, 7320, 735, 255, 19);
-    txt1st =
-        makeTextBox(form, "txt1st", QString(), 25, 7560, 1200, 285, 17, QStringLiteral("Add friend address"));
-    txt2nd =
-        makeTextBox(form, "txt2nd", QString(), 25, 7830, 1200, 285, 16, QStringLiteral("Comment address"));
-    txt3rd =
-        makeTextBox(form, "txt3rd", QString(), 25, 8100, 1200, 285, 23, QStringLiteral("Message address"));
-    lstOne = new QListWidget(form);
     lstOne->setSelectionMode(QAbstractItemView::SingleSelection);
     lstOne->setSortingEnabled(false);
     // Every item is one line of text, as in a list box: one height for all, so
     // that adding or removing an item doesn't measure the whole queue again (a
     // long queue would stall every F1 and every Speed click while it shows).
     lstOne->setUniformItemSizes(true);
-    design(lstOne, "lstOne", 0, 9120, 1215, 1230, 40);
-    lstOne->setAccessibleName(QStringLiteral("Friend IDs"));
+
+    // Hidden template panel.
     m_templatePanel = {txt1st, txt2nd, txt3rd, txtNmbr, cmdExp2, cmdCls, lstOne};
     for (QWidget *w : m_templatePanel)
         w->setVisible(false);
 
-    // Tool view.
-    swfTwo = movie("swfTwo", "mspace1.swf", true, "ShowAll", 1320, 7440, 5700, 1035, 36);
-    wbBro2 = browser("wbBro2", 7080, 7320, 7815, 3135, 25, QStringLiteral("Small web page"));
-    lblFF =
-        makeLabel(form, "lblFF", QStringLiteral("Text Font/Colors:"), QString(), 1320, 8520, 1335, 255, 31);
-    cboFont =
-        makeCombo(form, "cboFont",
-                  {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("Comic Sans MS"),
-                   QStringLiteral("Courier New"), QStringLiteral("Georgia"), QStringLiteral("Impact"),
-                   QStringLiteral("Tahoma"), QStringLiteral("Times New Roman"), QStringLiteral("Verdana"),
-                   QStringLiteral("Webdings"), QStringLiteral("Italic"), QStringLiteral("Script"),
-                   QStringLiteral("Trebuchet MS")},
-                  QStringLiteral("Arial"), 2640, 8520, 1575, 315, 28, QStringLiteral("Font"));
-    cboColor = makeCombo(
-        form, "cboColor",
-        {QStringLiteral("Black"), QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green"),
-         QStringLiteral("Yellow"), QStringLiteral("Cyan"), QStringLiteral("Magenta")},
-        QStringLiteral("Black"), 4200, 8520, 1215, 315, 29, QStringLiteral("Colour"));
-    cboSize =
-        makeCombo(form, "cboSize",
-                  {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
-                   QStringLiteral("20"), QStringLiteral("24"), QStringLiteral("30")},
-                  QStringLiteral("10"), 5400, 8520, 735, 315, 30, QStringLiteral("Size"));
-    cmdCopy = makeButton(form, "cmdCopy", QStringLiteral("Copy"),
-                         QStringLiteral("Copy HTML settings to Paste into your Myspace Comment window"), 6240,
-                         8520, 735, 375, 32);
-    lblText = makeLabel(form, "lblText", QStringLiteral("Your text appears like this..."), QString(), 1320,
-                        8880, 5655, 1215, 33);
-    lblText->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
-    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtH = makeTextBox(form, "txtH", QString(), 1320, 9720, 5055, 285, 34, QStringLiteral("Font tag"));
-    cmdGo2 = makeButton(form, "cmdGo2", QStringLiteral("Go!"),
-                        QStringLiteral("Assign small Browser's address"), 6600, 9720, 495, 300, 27);
-    txtURL2 = makeTextBox(form, "txtURL2", publisherUrl + QStringLiteral("/msqzt.htm"), 1320, 10080, 5775,
-                          285, 26, QStringLiteral("Small browser address"));
     // The tool view's band, in the order the tool view shows and hides it; the
     // layout table places the same controls.
     m_toolViewBand = {wbBro2, txtURL2, cmdGo2, lblFF, lblText, cboFont, cboColor, cboSize, cmdCopy, swfTwo};
@@ -262,6 +234,11 @@ void VTPro3::createControls() {
             qFatal("the layout table names %s, which is not in the tool view's band", row.control);
         m_bandPlaces.append({*in, row.offset});
     }
+    for (const QWidget *w : m_toolViewBand)
+        if (std::count_if(m_bandPlaces.cbegin(), m_bandPlaces.cend(),
+                          [&](const auto &p) { return p.control == w; }) != 1)
+            qFatal("the layout table doesn't place %s of the tool view's band exactly once",
+                   qPrintable(w->objectName()));
     for (QWidget *w : m_toolViewBand)
         w->setVisible(false);
     txtH->setVisible(false);
@@ -351,9 +328,13 @@ void VTPro3::createMenus() {
 
     mnuSS = bar->addMenu(QStringLiteral("Speed Settings"));
     mnuSS->setObjectName(QStringLiteral("mnuSS"));
-    mnuSAdd = checkable(item(mnuSS, "mnuSAdd", QStringLiteral("Speed Add")), true);
-    mnuSCom = checkable(item(mnuSS, "mnuSCom", QStringLiteral("Speed Comment")), false);
-    mnuSMsg = checkable(item(mnuSS, "mnuSMsg", QStringLiteral("Speed Message")), false);
+    auto speedItem = [&](inventory::SpeedMode mode) {
+        const inventory::SpeedModeRow &m = inventory::speedMode(mode);
+        return checkable(item(mnuSS, m.menuName, QString::fromUtf8(m.menuItem)), mode == m_speedMode);
+    };
+    mnuSAdd = speedItem(inventory::SpeedMode::Add);
+    mnuSCom = speedItem(inventory::SpeedMode::Comment);
+    mnuSMsg = speedItem(inventory::SpeedMode::Message);
 
     auto reminder = [bar](const char *name, const QString &caption) {
         QAction *a = bar->addAction(caption);

@@ -30,6 +30,9 @@ struct Platform {
     Keystroke *keystroke = nullptr;
     // The folder that holds the program file; names the stored settings.
     QString programFolder;
+    // Where the queue's journal is kept (QueueJournal::defaultFolder()); empty:
+    // the queue is not journaled.
+    QString stateFolder;
     // Startup's progress on the screen; none in tests that don't look at it.
     StartupProgress *progress = nullptr;
 };

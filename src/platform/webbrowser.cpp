@@ -1,24 +1,32 @@
 #include "platform/webbrowser.h"
 
 #include "core/address_rules.h"
+#include "core/host_display.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
+#include "platform/downloads.h"
+#include "platform/hungpagewatch.h"
 #include "platform/silentpage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <utility>
 
 bool WebBrowser::NavigateTyped(const QString &typed) {
@@ -63,11 +71,27 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
+    // In-page steps (#fragment, pushState, replaceState) load nothing; they
+    // are reported as a finished load, so the address box follows the page.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!m_page->isLoading())
+            emit DownloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::typedLoadEnded);
+    // Downloads of this browser's page are kept in the download folder.
+    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *download) {
+                if (download->page() == m_page)
+                    keepDownload(download, this);
+            });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (!m_hungPageAddress.isEmpty())
+                    reopenAfterHungPage();
+                else if (status != QWebEnginePage::NormalTerminationStatus)
                     renderProcessGone();
             });
+    connect(new HungPageWatch(m_page), &HungPageWatch::hung, this, &WebEngineBrowser::endHungPage);
 }
 
 WebEngineBrowser::~WebEngineBrowser() = default;
@@ -85,6 +109,7 @@ void WebEngineBrowser::releaseHiddenLoads() {
 }
 
 bool WebEngineBrowser::Navigate(const QString &address) {
+    m_httpFallback.clear();
     if (!isWebAddress(address))
         return false;
     m_page->programAsked();
@@ -126,11 +151,46 @@ bool WebEngineBrowser::goToOffset(int offset) {
     if (to < 0 || to >= h->count())
         return false;
     m_page->programAsked();
+    m_httpFallback.clear();
     h->goToItem(h->itemAt(to));
     return true;
 }
 
+bool WebEngineBrowser::NavigateTyped(const QString &typed) {
+    const QString address = completeTypedAddress(typed);
+    if (!Navigate(address))
+        return false;
+    // A host given without a scheme that was tried over https gets one more
+    // try over http when nothing answers https there.
+    if (!hasTypedScheme(typed) && address.startsWith(QLatin1String("https://"))) {
+        m_httpFallback = QUrl(address);
+        m_httpFallback.setScheme(QStringLiteral("http"));
+    }
+    return true;
+}
+
+void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
+    if (!m_httpFallback.isValid() || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    QUrl tried = m_httpFallback;
+    tried.setScheme(QStringLiteral("https"));
+    if (info.url() != tried)
+        return;
+    const QUrl fallback = std::exchange(m_httpFallback, {});
+    // Only a connection refused or reset: a certificate error stays refused,
+    // and any other failure is the server's own answer.
+    constexpr int kConnectionReset = -101, kConnectionRefused = -102;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+        info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
+        (info.errorCode() == kConnectionReset || info.errorCode() == kConnectionRefused))
+        m_view->setUrl(fallback);
+}
+
 void WebEngineBrowser::Refresh() {
+    m_httpFallback.clear();
+    // What a form's POST produced is loaded again only when the person says so.
+    if (!m_page->mayReload())
+        return;
     m_page->programAsked();
     if (!m_heldAddress.isEmpty()) {
         openHeldAddress();
@@ -145,13 +205,15 @@ void WebEngineBrowser::Refresh() {
 
 void WebEngineBrowser::Stop() {
     m_heldAddress.clear();
+    m_httpFallback.clear();
     m_view->stop();
 }
 
 QString WebEngineBrowser::LocationURL() const {
+    // The address goes into the address box: its host as it should be read.
     if (!m_heldAddress.isEmpty())
-        return QUrl(m_heldAddress).toString();
-    return m_view->url().toString();
+        return shownAddress(QUrl(m_heldAddress));
+    return shownAddress(m_view->url());
 }
 
 void WebEngineBrowser::setSilent(bool silent) {
@@ -173,11 +235,56 @@ void WebEngineBrowser::renderProcessGone() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool again = m_lastCrashMs && now - m_lastCrashMs < 5000;
     m_lastCrashMs = now;
-    if (again)
+    // A page that a form's POST produced is not loaded again unasked: that
+    // would send the form a second time.
+    if (again || m_page->formResult())
         m_page->showNotice(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"),
                            m_view->url());
     else
         m_view->reload();
+}
+
+void WebEngineBrowser::endHungPage() {
+    // The view already names the address being opened (a navigation's, a
+    // history step's, or the page's own for a reload).
+    m_hungPageAddress = m_view->url();
+    if (m_hungPageAddress.isEmpty())
+        m_hungPageAddress = QUrl(QStringLiteral("about:blank"));
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
+        return;  // the address opens once the engine reports the renderer gone
+    reopenAfterHungPage();
+}
+
+void WebEngineBrowser::reopenAfterHungPage() {
+    const QUrl address = std::exchange(m_hungPageAddress, QUrl());
+    m_page->programAsked();
+    m_view->setUrl(address);
+    showNote(QStringLiteral("The page stopped answering and was closed; %1 is opening again.")
+                 .arg(address.host().isEmpty() ? QStringLiteral("the page") : address.host()));
+}
+
+void WebEngineBrowser::showNote(const QString &text) {
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setObjectName(QStringLiteral("browserNote"));
+        // Over the page's top edge, for reading only: the pointer and clicks go to the page.
+        m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_note->setWordWrap(true);
+        m_note->setMargin(4);
+        m_note->setAutoFillBackground(true);
+        m_note->setStyleSheet(
+            QStringLiteral("background: #ffffe1; color: black; border: 1px solid #a0a0a0;"));
+        m_noteTimer = new QTimer(this);
+        m_noteTimer->setSingleShot(true);
+        connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+    }
+    m_note->setText(text);
+    m_note->setAccessibleName(text);
+    m_note->setGeometry(0, 0, width(), m_note->heightForWidth(width()));
+    m_note->show();
+    m_note->raise();
+    m_noteTimer->start(kNoteMs);
 }
 
 bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {

@@ -6,40 +6,41 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/inventory.h"
 #include "app/vtpro3.h"
 #include "core/numbers.h"
 
-namespace {
-const QString kSpeedAdd = QStringLiteral("Speed Add");
-const QString kSpeedCom = QStringLiteral("Speed Com");
-const QString kSpeedMsg = QStringLiteral("Speed Msg");
-}  // namespace
-
 void VTPro3::cmdAddOne_Click() {
-    // The mode lives in the button's caption; anything but Add and Com is Msg.
-    const QString mode = cmdAddOne->text();
     QLineEdit *prefixBox = txt3rd;
-    QString emptyMessage = QStringLiteral(
-        "No more to Message!  Mouse over friend then use the keyboard <F1> key to add them to database.  "
-        "Add as many as you'd like, then click the [Speed Msg] button to quickly convert the database of "
-        "friends Messages.");
-    if (mode == kSpeedAdd) {
-        prefixBox = txt1st;
-        emptyMessage = QStringLiteral(
-            "No more to add!  Mouse over potential friend then use the keyboard <F1> key to add them to "
-            "database.  Add as many as you'd like, then click the [Speed Add] button to quickly convert the "
-            "database of potential friends.");
-    } else if (mode == kSpeedCom) {
-        prefixBox = txt2nd;
-        emptyMessage = QStringLiteral(
-            "No more to Comment!  Mouse over friend then use the keyboard <F1> key to add them to database.  "
-            "Add as many as you'd like, then click the [Speed Com] button to quickly convert the database of "
-            "friends Comments.");
+    QString emptyMessage;
+    switch (m_speedMode) {
+        case inventory::SpeedMode::Add:
+            prefixBox = txt1st;
+            emptyMessage = QStringLiteral(
+                "No more to add!  Mouse over potential friend then use the keyboard <F1> key to add them to "
+                "database.  Add as many as you'd like, then click the [Speed Add] button to quickly convert "
+                "the database of potential friends.");
+            break;
+        case inventory::SpeedMode::Comment:
+            prefixBox = txt2nd;
+            emptyMessage = QStringLiteral(
+                "No more to Comment!  Mouse over friend then use the keyboard <F1> key to add them to "
+                "database.  Add as many as you'd like, then click the [Speed Com] button to quickly convert "
+                "the database of friends Comments.");
+            break;
+        case inventory::SpeedMode::Message:
+            prefixBox = txt3rd;
+            emptyMessage = QStringLiteral(
+                "No more to Message!  Mouse over friend then use the keyboard <F1> key to add them to "
+                "database.  Add as many as you'd like, then click the [Speed Msg] button to quickly convert "
+                "the database of friends Messages.");
+            break;
     }
 
     const double count = queueCount().value_or(0);
     if (!(count > 0) || lstOne->count() == 0) {
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"), emptyMessage, MessageBoxes::Buttons::Ok);
+        m_platform.boxes->show(this, QString::fromLatin1(inventory::kFormName), emptyMessage,
+                               MessageBoxes::Buttons::Ok);
         return;
     }
 
@@ -53,18 +54,19 @@ void VTPro3::cmdAddOne_Click() {
     setQueueCount(count - 1);
 }
 
-void VTPro3::selectSpeedMode(QAction *chosen, const QString &caption) {
+void VTPro3::selectSpeedMode(inventory::SpeedMode mode) {
+    m_speedMode = mode;
     for (QAction *item : {mnuSAdd, mnuSCom, mnuSMsg})
-        item->setChecked(item == chosen);
-    cmdAddOne->setText(caption);
+        item->setChecked(item->objectName() == QLatin1String(inventory::speedMode(mode).menuName));
+    cmdAddOne->setText(QString::fromUtf8(inventory::speedMode(mode).button));
 }
 
 void VTPro3::mnuSAdd_Click() {
-    selectSpeedMode(mnuSAdd, kSpeedAdd);
+    selectSpeedMode(inventory::SpeedMode::Add);
 }
 void VTPro3::mnuSCom_Click() {
-    selectSpeedMode(mnuSCom, kSpeedCom);
+    selectSpeedMode(inventory::SpeedMode::Comment);
 }
 void VTPro3::mnuSMsg_Click() {
-    selectSpeedMode(mnuSMsg, kSpeedMsg);
+    selectSpeedMode(inventory::SpeedMode::Message);
 }

@@ -8,6 +8,7 @@
 #include "core/accesscode.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
+#include "queue/accesscode_rules.h"
 
 namespace {
 constexpr double kNarrowTwips = 1200;
@@ -30,6 +31,10 @@ bool VTPro3::isAccessCode(const QString &text) {
     m_platform.store->removeSetting(appName(), settingkeys::AccessCodeSha256.section,
                                     settingkeys::AccessCodeSha256.name);
     return true;
+}
+
+bool VTPro3::readsAsAccessCode(const QString &text) {
+    return ::readsAsAccessCode(text, [this](const QString &candidate) { return isAccessCode(candidate); });
 }
 
 void VTPro3::setTemplatePanelVisible(bool visible) {

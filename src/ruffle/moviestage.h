@@ -1,6 +1,7 @@
 #pragma once
-// The one web page that plays every Ruffle panel of a window. Its view covers
-// the panels' parent and is kept above its other children; its mask shows it
+// The one web page that plays every Ruffle panel of a window. Its view, a
+// child of the panels' parent, covers the bounding box of the visible panels
+// and is kept above the parent's other children; its mask shows it
 // only where a panel is visible and no control above that panel covers it, so
 // the window looks and answers the pointer as if each panel held its own
 // player. One page for all panels costs one compositor, one document and one

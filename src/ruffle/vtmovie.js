@@ -1,6 +1,7 @@
 // Host page of all the movie panels of one window. The page covers the
-// window; each panel has a slot here, a box at the panel's place holding its
-// Ruffle player, and the window shows the page only where its panels are.
+// bounding box of the visible panels; each panel has a slot here, a box at
+// the panel's place within that box holding its Ruffle player, and the window
+// shows the page only where its panels are.
 // One page for all panels costs one compositor and one document instead of
 // one per panel.
 // The window calls vtStage.start() once, vtStage.add(id, settings) for each

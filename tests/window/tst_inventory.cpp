@@ -13,8 +13,74 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/inventory.h"
 #include "core/twips.h"
 #include "windowtest.h"
+
+// The control inventory as the design gives it: name, kind, parent, caption or
+// design-time text, tooltip, left, top, width, height, tab index, and whether
+// it shows and takes input at creation.
+struct Designed {
+    const char *name;
+    const char *kind;
+    const char *parent;
+    const char *text;
+    const char *tip;
+    double left, top, width, height;
+    int tab;
+    bool visible = true;
+    bool enabled = true;
+};
+const Designed kDesigned[] = {
+    {"swfOne", "movie", "form", "", "", 0, 0, 5340, 975, 35},
+    {"txtUrl", "text", "form", "http://home.test/", "", 5400, 0, 9615, 285, 1},
+    {"txtST", "text", "form", "", "", 5400, 280, 8895, 285, 21, true, false},
+    {"cmdGo", "button", "form", "Go", "Assign Browser's address", 14280, 300, 735, 255, 2},
+    {"cmdOne", "button", "form", "Back x1", "Go Back once", 5400, 560, 1200, 420, 3},
+    {"cmdForward", "button", "form", "Forward", "Go Forward", 6600, 560, 1080, 420, 6},
+    {"cmdGoogle", "button", "form", "Google Search", "Open the web search page", 7680, 560, 1180, 420, 43},
+    {"swfThree", "movie", "form", "", "", 8880, 585, 3135, 375, 38},
+    {"cmdStop", "button", "form", "Stop", "Stop web downloading", 12015, 560, 720, 420, 9},
+    {"cmdRefresh", "button", "form", "Refresh", "Refresh Web", 12735, 560, 1080, 420, 7},
+    {"cmdHome", "button", "form", "Mspc Home", "Go to your MySpace Home", 13815, 560, 1215, 420, 24},
+    {"swfFive", "movie", "form", "", "", 0, 975, 15015, 120, 42},
+    {"wbBro1", "browser", "form", "", "", 1200, 1080, 13695, 6240, 0},
+    {"Frame1", "frame", "form", "", "Move browser window here!", 20, 1250, 1185, 925, 8},
+    {"lblDone", "label", "Frame1", "", "", 120, 0, 855, 255, 12},
+    {"cmdSwitch", "button", "Frame1", "Off", "Disregard", 0, 360, 375, 255, 14, false, false},
+    {"Label2", "label", "Frame1", "0", "Minutes you've used this program (minimize to pause)", 480, 360, 300,
+     225, 11},
+    {"Label1", "label", "Frame1", "0", "Time You've used this program (minimize to pause)", 840, 360, 255,
+     225, 10},
+    {"Label3", "label", "Frame1", "Speed#:", "", 30, 680, 615, 225, 41},
+    {"lblCount", "label", "Frame1", "0", "", 670, 680, 375, 225, 13},
+    {"swfFour", "movie", "form", "", "", 0, 2220, 1185, 1935, 39},
+    {"cmdTwo", "button", "form", "Back x2", "Go Back 2 times", 0, 4200, 1215, 600, 4},
+    {"cmdThree", "button", "form", "Back x3", "Go Back 3 times", 0, 4800, 1215, 600, 5},
+    {"cmdFour", "button", "form", "Back x4", "Go Back 4 times", 0, 5400, 1215, 600, 20},
+    {"cmdAddOne", "button", "form", "Speed Add",
+     "Use this in conjunction with your <F1> key to quickly send friend requests", 0, 6120, 1215, 375, 18},
+    {"txtNmbr", "text", "form", "123456789", "", 0, 6960, 1200, 285, 15, false},
+    {"cmdCls", "button", "form", "Cls", "Close Add One Info", 0, 7320, 495, 255, 37, false},
+    {"cmdExp2", "button", "form", "Expand", "Expand/Shrink MySpace HTML addresses", 480, 7320, 735, 255, 19,
+     false},
+    {"txt1st", "text", "form", "", "", 25, 7560, 1200, 285, 17, false},
+    {"txt2nd", "text", "form", "", "", 25, 7830, 1200, 285, 16, false},
+    {"txt3rd", "text", "form", "", "", 25, 8100, 1200, 285, 23, false},
+    {"lstOne", "list", "form", "", "", 0, 9120, 1215, 1230, 40, false},
+    {"swfTwo", "movie", "form", "", "", 1320, 7440, 5700, 1035, 36, false},
+    {"wbBro2", "browser", "form", "", "", 7080, 7320, 7815, 3135, 25, false},
+    {"lblFF", "label", "form", "Text Font/Colors:", "", 1320, 8520, 1335, 255, 31, false},
+    {"cboFont", "combo", "form", "Arial", "", 2640, 8520, 1575, 315, 28, false},
+    {"cboColor", "combo", "form", "Black", "", 4200, 8520, 1215, 315, 29, false},
+    {"cboSize", "combo", "form", "10", "", 5400, 8520, 735, 315, 30, false},
+    {"cmdCopy", "button", "form", "Copy", "Copy HTML settings to Paste into your Myspace Comment window",
+     6240, 8520, 735, 375, 32, false},
+    {"lblText", "label", "form", "Your text appears like this...", "", 1320, 8880, 5655, 1215, 33, false},
+    {"txtH", "text", "form", "", "", 1320, 9720, 5055, 285, 34, false},
+    {"cmdGo2", "button", "form", "Go!", "Assign small Browser's address", 6600, 9720, 495, 300, 27, false},
+    {"txtURL2", "text", "form", "http://publisher.test/msqzt.htm", "", 1320, 10080, 5775, 285, 26, false},
+};
 
 class TestInventory : public WindowTest {
     Q_OBJECT
@@ -24,6 +90,28 @@ class TestInventory : public WindowTest {
         fx->setConfig(QStringLiteral("PublisherUrl"), QStringLiteral("http://publisher.test"));
         fx->setConfig(QStringLiteral("HomeUrl"), QStringLiteral("http://home.test/"));
         w = fx->make(false);
+    }
+
+    static QString kindName(inventory::Kind kind) {
+        switch (kind) {
+            case inventory::Kind::Movie:
+                return QStringLiteral("movie");
+            case inventory::Kind::TextBox:
+                return QStringLiteral("text");
+            case inventory::Kind::Button:
+                return QStringLiteral("button");
+            case inventory::Kind::Label:
+                return QStringLiteral("label");
+            case inventory::Kind::Combo:
+                return QStringLiteral("combo");
+            case inventory::Kind::List:
+                return QStringLiteral("list");
+            case inventory::Kind::Browser:
+                return QStringLiteral("browser");
+            case inventory::Kind::Frame:
+                return QStringLiteral("frame");
+        }
+        return QStringLiteral("?");
     }
 
     static QString kindOf(QWidget *c) {
@@ -49,102 +137,64 @@ class TestInventory : public WindowTest {
 private slots:
 
     void controls_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("tip");
-        QTest::addColumn<QRectF>("rect");
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("visible");
-        QTest::addColumn<bool>("enabled");
-        auto row = [](const char *n, const char *kind, const char *parent, const QString &text,
-                      const char *tip, double l, double t, double wd, double h, int tab, bool vis = true,
-                      bool en = true) {
-            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(kind)
-                             << QString::fromLatin1(parent) << text << QString::fromUtf8(tip)
-                             << QRectF(l, t, wd, h) << tab << vis << en;
-        };
-        row("swfOne", "movie", "form", {}, "", 0, 0, 5340, 975, 35);
-        row("txtUrl", "text", "form", "http://home.test/", "", 5400, 0, 9615, 285, 1);
-        row("txtST", "text", "form", {}, "", 5400, 280, 8895, 285, 21, true, false);
-        row("cmdGo", "button", "form", "Go", "Assign Browser's address", 14280, 300, 735, 255, 2);
-        row("cmdOne", "button", "form", "Back x1", "Go Back once", 5400, 560, 1200, 420, 3);
-        row("cmdForward", "button", "form", "Forward", "Go Forward", 6600, 560, 1080, 420, 6);
-        row("cmdGoogle", "button", "form", "Google Search", "Open the web search page", 7680, 560, 1180, 420,
-            43);
-        row("swfThree", "movie", "form", {}, "", 8880, 585, 3135, 375, 38);
-        row("cmdStop", "button", "form", "Stop", "Stop web downloading", 12015, 560, 720, 420, 9);
-        row("cmdRefresh", "button", "form", "Refresh", "Refresh Web", 12735, 560, 1080, 420, 7);
-        row("cmdHome", "button", "form", "Mspc Home", "Go to your MySpace Home", 13815, 560, 1215, 420, 24);
-        row("swfFive", "movie", "form", {}, "", 0, 975, 15015, 120, 42);
-        row("wbBro1", "browser", "form", {}, "", 1200, 1080, 13695, 6240, 0);
-        row("Frame1", "frame", "form", {}, "Move browser window here!", 20, 1250, 1185, 925, 8);
-        row("lblDone", "label", "Frame1", {}, "", 120, 0, 855, 255, 12);
-        row("cmdSwitch", "button", "Frame1", "Off", "Disregard", 0, 360, 375, 255, 14, false, false);
-        row("Label2", "label", "Frame1", "0", "Minutes you've used this program (minimize to pause)", 480,
-            360, 300, 225, 11);
-        row("Label1", "label", "Frame1", "0", "Time You've used this program (minimize to pause)", 840, 360,
-            255, 225, 10);
-        row("Label3", "label", "Frame1", "Speed#:", "", 30, 680, 615, 225, 41);
-        row("lblCount", "label", "Frame1", "0", "", 670, 680, 375, 225, 13);
-        row("swfFour", "movie", "form", {}, "", 0, 2220, 1185, 1935, 39);
-        row("cmdTwo", "button", "form", "Back x2", "Go Back 2 times", 0, 4200, 1215, 600, 4);
-        row("cmdThree", "button", "form", "Back x3", "Go Back 3 times", 0, 4800, 1215, 600, 5);
-        row("cmdFour", "button", "form", "Back x4", "Go Back 4 times", 0, 5400, 1215, 600, 20);
-        row("cmdAddOne", "button", "form", "Speed Add",
-            "Use this in conjunction with your <F1> key to quickly send friend requests", 0, 6120, 1215, 375,
-            18);
-        row("txtNmbr", "text", "form", "123456789", "", 0, 6960, 1200, 285, 15, false);
-        row("cmdCls", "button", "form", "Cls", "Close Add One Info", 0, 7320, 495, 255, 37, false);
-        row("cmdExp2", "button", "form", "Expand", "Expand/Shrink MySpace HTML addresses", 480, 7320, 735,
-            255, 19, false);
-        row("txt1st", "text", "form", {}, "", 25, 7560, 1200, 285, 17, false);
-        row("txt2nd", "text", "form", {}, "", 25, 7830, 1200, 285, 16, false);
-        row("txt3rd", "text", "form", {}, "", 25, 8100, 1200, 285, 23, false);
-        row("lstOne", "list", "form", {}, "", 0, 9120, 1215, 1230, 40, false);
-        row("swfTwo", "movie", "form", {}, "", 1320, 7440, 5700, 1035, 36, false);
-        row("wbBro2", "browser", "form", {}, "", 7080, 7320, 7815, 3135, 25, false);
-        row("lblFF", "label", "form", "Text Font/Colors:", "", 1320, 8520, 1335, 255, 31, false);
-        row("cboFont", "combo", "form", "Arial", "", 2640, 8520, 1575, 315, 28, false);
-        row("cboColor", "combo", "form", "Black", "", 4200, 8520, 1215, 315, 29, false);
-        row("cboSize", "combo", "form", "10", "", 5400, 8520, 735, 315, 30, false);
-        row("cmdCopy", "button", "form", "Copy",
-            "Copy HTML settings to Paste into your Myspace Comment window", 6240, 8520, 735, 375, 32, false);
-        row("lblText", "label", "form", "Your text appears like this...", "", 1320, 8880, 5655, 1215, 33,
-            false);
-        row("txtH", "text", "form", {}, "", 1320, 9720, 5055, 285, 34, false);
-        row("cmdGo2", "button", "form", "Go!", "Assign small Browser's address", 6600, 9720, 495, 300, 27,
-            false);
-        row("txtURL2", "text", "form", "http://publisher.test/msqzt.htm", "", 1320, 10080, 5775, 285, 26,
-            false);
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kDesigned)); ++i)
+            QTest::newRow(kDesigned[i].name) << i;
     }
+    // Each control as made matches the design, and so does its row in the
+    // inventory table that creation walks.
     void controls() {
-        QFETCH(QString, name);
+        QFETCH(int, row);
+        const Designed &d = kDesigned[row];
+        const QString name = QString::fromLatin1(d.name);
+        const QString kind = QString::fromLatin1(d.kind);
+        const QString text = QString::fromUtf8(d.text);
+        const QRectF rect(d.left, d.top, d.width, d.height);
         make();
         QWidget *c = find(name);
-        QFETCH(QString, kind);
         QCOMPARE(kindOf(c), kind);
-        QFETCH(QString, parent);
-        QCOMPARE(c->parentWidget()->objectName(), parent);
-        QFETCH(QString, text);
+        QCOMPARE(c->parentWidget()->objectName(), QString::fromLatin1(d.parent));
         QCOMPARE(this->text(name), text);
-        QFETCH(QString, tip);
-        QCOMPARE(c->toolTip(), tip);
-        QFETCH(QRectF, rect);
+        QCOMPARE(c->toolTip(), QString::fromUtf8(d.tip));
         QCOMPARE(twips::rect(c), rect);
         // The pixel geometry follows the twips at the screen's logical DPI.
         const double k = twips::perPixel(c);
         QVERIFY(qAbs(c->x() - rect.left() / k) <= 1 && qAbs(c->width() - rect.width() / k) <= 1);
-        QFETCH(int, tab);
-        QCOMPARE(c->property("tabIndex").toInt(), tab);
-        QFETCH(bool, visible);
-        QCOMPARE(!c->isHidden(), visible);
-        QFETCH(bool, enabled);
-        QCOMPARE(c->isEnabled(), enabled);
+        QCOMPARE(c->property("tabIndex").toInt(), d.tab);
+        QCOMPARE(!c->isHidden(), d.visible);
+        QCOMPARE(c->isEnabled(), d.enabled);
         QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(name));
         if (!text.isEmpty() && kind != QStringLiteral("text") && kind != QStringLiteral("combo"))
             QCOMPARE(c->accessibleName(), text);
+
+        const inventory::Control *t = inventory::control(d.name);
+        QVERIFY(t);
+        QCOMPARE(kindName(t->kind), kind);
+        QCOMPARE(QString::fromLatin1(t->parent), QString::fromLatin1(d.parent));
+        QCOMPARE(QString::fromUtf8(t->tooltip), QString::fromUtf8(d.tip));
+        QCOMPARE(QRectF(t->left, t->top, t->width, t->height), rect);
+        QCOMPARE(t->tab, d.tab);
+        if (t->kind != inventory::Kind::Movie && t->textFrom == inventory::TextFrom::Nothing)
+            QCOMPARE(QString::fromUtf8(t->text), text);
+    }
+
+    // The table holds the designed controls and no others, each once, and
+    // the window has a control for every row.
+    void tableAndWindowHoldTheSameControls() {
+        make();
+        QStringList designed, table, made;
+        for (const Designed &d : kDesigned)
+            designed << QString::fromLatin1(d.name);
+        for (const inventory::Control &t : inventory::kControls)
+            table << QString::fromLatin1(t.name);
+        for (QWidget *c : find("form")->findChildren<QWidget *>())
+            if (c->property("tabIndex").isValid())
+                made << c->objectName();
+        designed.sort();
+        table.sort();
+        made.sort();
+        QCOMPARE(table, designed);
+        QCOMPARE(made, designed);
     }
 
     void window() {
@@ -187,6 +237,10 @@ private slots:
         for (int i = 0; i < c->count(); ++i)
             got << c->itemText(i);
         QCOMPARE(got, entries);
+        QStringList inTable;
+        for (const char *entry : inventory::control(name.toLatin1().constData())->entries)
+            inTable << QString::fromUtf8(entry);
+        QCOMPARE(inTable, entries);
     }
 
     void menus() {

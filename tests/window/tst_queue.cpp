@@ -164,21 +164,18 @@ private slots:
     }
 
     void emptyQueueMessage_data() {
-        QTest::addColumn<QString>("mode");  // the Speed Settings item chosen, or a caption
+        QTest::addColumn<QString>("mode");  // the Speed Settings item chosen; none for the start
         QTest::addColumn<QString>("message");
         QTest::newRow("Speed Add") << "" << kAddEmpty;
         QTest::newRow("Speed Com") << "mnuSCom" << kComEmpty;
         QTest::newRow("Speed Msg") << "mnuSMsg" << kMsgEmpty;
-        QTest::newRow("other caption counts as Msg") << "speed add" << kMsgEmpty;
     }
     void emptyQueueMessage() {
         QFETCH(QString, mode);
         QFETCH(QString, message);
         startOnMembers();
-        if (mode.startsWith(u"mnu"))
+        if (!mode.isEmpty())
             trigger(mode);
-        else if (!mode.isEmpty())
-            find<QPushButton>(QStringLiteral("cmdAddOne"))->setText(mode);  // no item gives such a caption
         type(QStringLiteral("txtUrl"), QStringLiteral("typed"));
 
         click(QStringLiteral("cmdAddOne"));
@@ -262,18 +259,27 @@ private slots:
         QVERIFY(fx->boxes.shown.isEmpty());
     }
 
+    // Only the exact code reveals the panel; text that is the code once blanks
+    // at its ends are trimmed and its letter case folded goes nowhere either,
+    // so the code never becomes a host name to look up.
     void revealByAccessCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("reveals");
-        QTest::newRow("exact code") << "806.qkz" << true;
-        QTest::newRow("upper case") << "806.QKZ" << false;
-        QTest::newRow("blank before") << " 806.qkz" << false;
-        QTest::newRow("blank after") << "806.qkz " << false;
-        QTest::newRow("part of it") << "806.qk" << false;
+        QTest::addColumn<bool>("navigates");
+        QTest::newRow("exact code") << "806.qkz" << true << false;
+        QTest::newRow("upper case") << "806.QKZ" << false << false;
+        QTest::newRow("mixed case") << "806.qKz" << false << false;
+        QTest::newRow("blank before") << " 806.qkz" << false << false;
+        QTest::newRow("blank after") << "806.qkz " << false << false;
+        QTest::newRow("no-break space, upper case") << "\u00a0806.QKZ " << false << false;
+        QTest::newRow("part of it") << "806.qk" << false << true;
+        QTest::newRow("blank inside") << "806. qkz" << false << true;
+        QTest::newRow("more after it") << "806.qkz/" << false << true;
     }
     void revealByAccessCode() {
         QFETCH(QString, typed);
         QFETCH(bool, reveals);
+        QFETCH(bool, navigates);
         startOnMembers();
         QVERIFY(!panelShown());
         type(QStringLiteral("txtUrl"), typed);
@@ -281,14 +287,14 @@ private slots:
         click(QStringLiteral("cmdGo"));
 
         QCOMPARE(panelShown(), reveals);
-        if (reveals) {
-            // The code goes nowhere; the box shows the page still on screen.
-            QVERIFY(b->calls.isEmpty());
-            QCOMPARE(text(QStringLiteral("txtUrl")), kMembers);
-        } else {
+        if (navigates) {
             // Typed text, completed as an address bar does.
             QCOMPARE(b->navigations(), QStringList{QStringLiteral("https://") + typed.trimmed()});
+        } else {
+            QVERIFY(b->calls.isEmpty());
         }
+        // The exact code puts the page still on screen back into the box.
+        QCOMPARE(text(QStringLiteral("txtUrl")), reveals ? kMembers : typed);
     }
 
     void revealByEnter() {

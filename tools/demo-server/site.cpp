@@ -413,16 +413,19 @@ int intParam(const Params &params, const std::string &key, int fallback) {
     return std::stoi(text);
 }
 
-// `count` alerts in a row once loaded; #done tells how many returned.
+// `count` alerts in a row once loaded; #done tells how many returned, and
+// #after what a confirm and a prompt right after them returned.
 Page alertsPage(const Params &params) {
     const int count = intParam(params, "count", 5);
     std::string c =
-        "<h1>Alerts</h1>\n<p>Returned: <span id=\"done\"></span></p>\n"
+        "<h1>Alerts</h1>\n<p>Returned: <span id=\"done\"></span> <span id=\"after\"></span></p>\n"
         "<script>window.addEventListener('load', function () { setTimeout(function () {\n"
         "  var n = 0;\n"
         "  for (var i = 1; i <= " +
         std::to_string(count) +
         "; ++i) { alert('Alert ' + i); ++n; }\n"
+        "  var c = confirm('Really?'), p = prompt('Name?', 'x');\n"
+        "  document.getElementById('after').textContent = String(c) + ' ' + String(p);\n"
         "  document.getElementById('done').textContent = String(n);\n"
         "}, 0); });</script>\n";
     return {200, "text/html; charset=utf-8", document("Alerts", c, testCss)};
@@ -453,6 +456,16 @@ Page historyPage() {
     return {200, "text/html; charset=utf-8", document("History", c, testCss)};
 }
 
+// A page whose script stops answering for good 300 ms after it loads: its
+// renderer spins in an endless loop.
+Page hangPage() {
+    std::string c =
+        "<h1>Busy</h1>\n"
+        "<p id=\"state\">This page's script never ends.</p>\n"
+        "<script>setTimeout(() => { for (;;) {} }, 300);</script>\n";
+    return {200, "text/html; charset=utf-8", document("Busy", c, testCss)};
+}
+
 // A comment or message page that asks "Send it?" before it sends.
 Page askingActionPage(const std::string &action, const std::string &title, const Params &params,
                       std::string *record) {
@@ -478,9 +491,64 @@ Page sentPage(const Params &params, std::string *record) {
             document("Sent", "<h1>Sent</h1>\n<p id=\"sent\">" + htmlEscape(what) + "</p>\n", testCss)};
 }
 
-// The value of the session cookie in a Cookie header, empty when absent.
-std::string sessionCookie(const std::string &header) {
-    const std::string key = "vtsession=";
+// A comment form that posts to itself; the posted page records "posted <text>".
+Page postPage(const std::string &method, const Params &params, std::string *record) {
+    if (method == "POST") {
+        const std::string text = param(params, "text");
+        if (record)
+            *record = "posted " + text;
+        return {
+            200, "text/html; charset=utf-8",
+            document("Posted", "<h1>Posted</h1>\n<p id=\"posted\">" + htmlEscape(text) + "</p>\n", testCss)};
+    }
+    std::string c =
+        "<h1>Post a comment</h1>\n"
+        "<form action=\"/net/test/post\" method=\"post\">\n"
+        "<textarea id=\"text\" name=\"text\"></textarea>\n"
+        "<button type=\"submit\" id=\"send\">Send</button>\n</form>\n";
+    return {200, "text/html; charset=utf-8", document("Post a comment", c, testCss)};
+}
+
+// Percent-encodes every byte but letters, digits and "-._~" (RFC 5987).
+std::string percentEncoded(const std::string &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            out += char(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+// The body every download of the site carries: 4 KiB of known bytes.
+std::string downloadBody() {
+    std::string body = "VANTREL-DOWNLOAD\n";
+    while (body.size() < 4096)
+        body += char('a' + body.size() % 26);
+    return body;
+}
+
+// An attachment suggested under `name` (any bytes, as a hostile site may send).
+Page attachment(const Params &params) {
+    const std::string name = params.count("name") ? param(params, "name") : std::string("file.zip");
+    Page p{200, "application/zip", downloadBody()};
+    p.disposition = "attachment; filename*=UTF-8''" + percentEncoded(name);
+    return p;
+}
+
+// A PDF served as PDF, as links to papers are.
+Page pdfFile() {
+    return {200, "application/pdf", "%PDF-1.4\n" + downloadBody() + "\n%%EOF\n"};
+}
+
+// The value of cookie `name` in a Cookie header, empty when absent.
+std::string cookieValue(const std::string &header, const std::string &name) {
+    const std::string key = name + "=";
     for (size_t at = header.find(key); at != std::string::npos; at = header.find(key, at + 1)) {
         if (at != 0 && header[at - 1] != ' ' && header[at - 1] != ';')
             continue;
@@ -491,9 +559,12 @@ std::string sessionCookie(const std::string &header) {
     return {};
 }
 
-// Sign-in kept in a persistent cookie: with `name` it signs in (letters and
-// digits only); without, it records and shows who the cookie says.
-Page sessionPage(const Params &params, const std::string &cookie, std::string *setCookie,
+// Sign-in as most sites keep it: the session in a browser-session cookie (no
+// expiry, as PHP, Java and ASP sessions are), beside a lasting cookie (30
+// days) that remembers the name. With `name` it signs in (letters and digits
+// only); without, it records and shows what each cookie says
+// ("session <name or -> lasting <name or ->").
+Page sessionPage(const Params &params, const std::string &cookie, std::vector<std::string> *setCookies,
                  std::string *record) {
     const std::string name = param(params, "name");
     if (!name.empty()) {
@@ -501,14 +572,18 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
             return {400, "text/html; charset=utf-8", document("Sign in", "<h1>Bad name</h1>\n", testCss)};
         if (record)
             *record = "signin " + name;
-        if (setCookie)
-            *setCookie = "vtsession=" + name + "; Max-Age=2592000; Path=/; HttpOnly; SameSite=Lax";
+        if (setCookies) {
+            setCookies->push_back("vtsession=" + name + "; Path=/; HttpOnly; SameSite=Lax");
+            setCookies->push_back("vtname=" + name + "; Max-Age=2592000; Path=/; SameSite=Lax");
+        }
         return {200, "text/html; charset=utf-8",
                 document("Signed in", "<h1 id=\"who\">Signed in as " + name + "</h1>\n", testCss)};
     }
-    const std::string who = sessionCookie(cookie);
+    const std::string who = cookieValue(cookie, "vtsession");
+    const std::string lasting = cookieValue(cookie, "vtname");
     if (record)
-        *record = "session " + (who.empty() ? std::string("-") : who);
+        *record = "session " + (who.empty() ? std::string("-") : who) + " lasting " +
+                  (lasting.empty() ? std::string("-") : lasting);
     if (!who.empty())
         return {200, "text/html; charset=utf-8",
                 document("Signed in", "<h1 id=\"who\">Signed in as " + htmlEscape(who) + "</h1>\n", testCss)};
@@ -530,9 +605,16 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
 
 }  // namespace
 
-std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &path,
-                                          const Params &params, const std::string &cookie,
-                                          std::string *setCookie, std::string *action) {
+std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &method,
+                                          const std::string &path, const Params &params,
+                                          const std::string &cookie, std::vector<std::string> *setCookies,
+                                          std::string *action) {
+    if (path == "/net/test/post")
+        return postPage(method, params, action);
+    if (path == "/net/test/download")
+        return attachment(params);
+    if (path == "/net/test/paper.pdf")
+        return pdfFile();
     if (path == "/net/test/guard")
         return guardPage(base);
     if (path == "/net/test/dialogs")
@@ -543,6 +625,8 @@ std::optional<Page> renderBrowserTestPage(const std::string &base, const std::st
         return alertReloadPage(base, params);
     if (path == "/net/test/history")
         return historyPage();
+    if (path == "/net/test/hang")
+        return hangPage();
     if (path == "/net/test/comment")
         return askingActionPage("comment", "Post a comment", params, action);
     if (path == "/net/test/message")
@@ -550,7 +634,7 @@ std::optional<Page> renderBrowserTestPage(const std::string &base, const std::st
     if (path == "/net/test/sent")
         return sentPage(params, action);
     if (path == "/net/test/session")
-        return sessionPage(params, cookie, setCookie, action);
+        return sessionPage(params, cookie, setCookies, action);
     return std::nullopt;
 }
 
