@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -41,8 +42,8 @@ Inet::~Inet() {
 }
 
 void Inet::prepare() {
-    if (m_helper < 0)
-        startHelper();
+    if (m_helper < 0 && startHelper())
+        m_preparedAtMs = fetcher::Wire::nowMs();
 }
 
 void Inet::trustOnly(const QString &pemFile) {
@@ -118,8 +119,17 @@ bool Inet::OpenURLs(const QStringList &addresses,
     if (size_t(addresses.size()) > fetcher::kMaxAddresses ||
         size_t(m_caFile.size()) > fetcher::kMaxTextLength)
         return false;
+    // The first batch after prepare() (the program's startup fetch) has what
+    // is left of the budget since then, so that the whole startup, not only
+    // the fetch, stays within it however the helper or the publisher stalls.
+    long budgetMs = totalTimeoutMs;
+    if (m_preparedAtMs >= 0) {
+        budgetMs = long(
+            std::clamp<int64_t>(m_preparedAtMs + totalTimeoutMs - fetcher::Wire::nowMs(), 1, totalTimeoutMs));
+        m_preparedAtMs = -1;
+    }
     std::string request = "batch " + std::to_string(addresses.size()) + ' ' +
-                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(totalTimeoutMs) + ' ' +
+                          std::to_string(connectTimeoutMs) + ' ' + std::to_string(budgetMs) + ' ' +
                           std::to_string(maxRedirects) + ' ' + std::to_string(maxBody) + ' ' +
                           std::to_string(m_caFile.size()) + '\n' + m_caFile.toStdString();
     for (const QString &a : addresses) {
@@ -139,7 +149,7 @@ bool Inet::OpenURLs(const QStringList &addresses,
         }
     }
 
-    const int64_t deadline = fetcher::Wire::nowMs() + totalTimeoutMs + kHelperGraceMs;
+    const int64_t deadline = fetcher::Wire::nowMs() + budgetMs + kHelperGraceMs;
     qsizetype taken = 0;
     bool refused = false;
     for (;;) {

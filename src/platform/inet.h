@@ -29,6 +29,8 @@ public:
     Inet &operator=(const Inet &) = delete;
 
     // Starts the helper now, so that it has loaded by the time a batch comes.
+    // The budget of the next batch counts from here: the program calls it
+    // first thing, so startup as a whole stays within the budget.
     void prepare();
 
     // GETs every address and hands the bodies, decoded as UTF-8, to `take` in the
@@ -73,4 +75,5 @@ private:
     pid_t m_helper = -1;
     std::unique_ptr<fetcher::Wire> m_wire;  // reads and writes the helper's socket
     QByteArray m_caFile;
+    int64_t m_preparedAtMs = -1;  // when prepare() started the helper, until the next batch
 };
