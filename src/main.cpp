@@ -10,8 +10,8 @@
 #include "app/launch.h"
 #include "app/vtpro3.h"
 #include "core/version.h"
-#include "ruffle/moviefactory.h"
 #include "platform/platform.h"
+#include "ruffle/moviefactory.h"
 
 int main(int argc, char *argv[]) {
     // --help, --version and mistakes answer before the web engine or the fetch

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "app/vtpro3.h"
-#include "ruffle/moviefactory.h"
 #include "platform/webbrowser.h"
+#include "ruffle/moviefactory.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/crashlimiter.h"
 #include "platform/pagedialogs.h"
 
 class QWebEngineView;
@@ -104,7 +105,7 @@ private:
 
     QWebEngineView *m_view = nullptr;
     SilentPage *m_page = nullptr;
-    qint64 m_lastCrashMs = 0;
+    CrashLimiter m_crashes;  // reload once, then the notice
     bool m_controlDragInside = false;
     QString m_heldAddress;  // waiting for the release; empty when none
 };

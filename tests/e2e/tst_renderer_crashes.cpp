@@ -15,9 +15,9 @@
 #include "controls.h"
 #include "demoserver.h"
 #include "e2e.h"
+#include "person.h"
 #include "ruffle/moviefactory.h"
 #include "ruffle/rufflepanel.h"
-#include "person.h"
 
 #ifndef VT_DEMO_MOVIES_DIR
 #error "VT_DEMO_MOVIES_DIR must name the folder of the generated demo movies"

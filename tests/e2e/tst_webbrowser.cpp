@@ -690,7 +690,8 @@ private slots:
                 program.waitForFinished(5000);
             }
             if (!ended || program.exitStatus() != QProcess::NormalExit)
-                qWarning("the program %s", !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
+                qWarning("the program %s",
+                         !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
             return ended && program.exitStatus() == QProcess::NormalExit;
         };
 
