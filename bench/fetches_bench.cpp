@@ -1,8 +1,8 @@
 // The time startup spends on the seven remote texts, against publishers whose
 // every reply is 50 ms late (a round trip to a distant server), side by side
-// in one run: over HTTPS with HTTP/2 and over plain HTTP/1.1, and for
-// comparison over HTTPS from a server without HTTP/2 (one request after
-// another, as every fetch went before HTTP/2).
+// in one run: over HTTPS with HTTP/2 and over plain HTTP/1.1 (six connections
+// at once, then the seventh), and for comparison over HTTPS from a server
+// without HTTP/2.
 //
 //   vt-fetches-bench [--runs N] [--delay MS]
 //
@@ -84,8 +84,11 @@ public:
         m_store.saveSetting(m_programFolder + QStringLiteral("\\RegistrySettings"), QStringLiteral("Config"),
                             QStringLiteral("PublisherUrl"), publisher.baseUrl());
         // A fresh fetcher per run: startup happens once per program start, so
-        // its connection (and TLS handshake) is part of the figure.
+        // its connection (and TLS handshake) is part of the figure. Its helper
+        // starts before the window is made, as main() starts it, so that it
+        // has loaded by the time Form_Load hands it the batch.
         Inet inet;
+        inet.prepare();
         if (!publisher.caFile().isEmpty())
             inet.trustOnly(publisher.caFile());
         CountingBoxes boxes;
@@ -204,9 +207,10 @@ int main(int argc, char *argv[]) {
     for (const Side &side : sides)
         printStats(side.name, statsOf(side.ms), runs);
     // The targets: over HTTP/2 all seven in about one round trip after the
-    // handshake; over HTTP/1.1 one round trip each.
+    // handshake; over HTTP/1.1, on six connections, two round trips (ratio at
+    // most 1.1).
     const double httpsBaseline = 1.5 * delay + s.median;
-    const double httpBaseline = 7.0 * delay;
+    const double httpBaseline = 2.0 * delay;
     std::printf("fetches https: program %.1f ms, baseline %.1f ms, ratio %.2f\n", hs.median, httpsBaseline,
                 hs.median / httpsBaseline);
     std::printf("fetches http: program %.1f ms, baseline %.1f ms, ratio %.2f\n", hp.median, httpBaseline,

@@ -1,8 +1,10 @@
 // The friend queue at length: the cost of one capture (F1) and of one speed
 // action (the Speed button) with 100 000 IDs queued, next to the same with
-// 1 000 queued, in the real window with a recording browser. The program's
+// 1 000 queued, in the real window with a recording browser and the queue's
+// journal on. The program's
 // figure is the long queue, the baseline the short one: a flat queue has a
-// ratio near 1. Then the same list revealed: the longest scroll step.
+// ratio near 1. Then the same with the queue window open (Tools, "Queue..."),
+// and with the list revealed: the longest scroll step.
 //   vt-queue-bench
 #include <QAction>
 #include <QApplication>
@@ -117,6 +119,8 @@ int main(int argc, char **argv) {
     fx.setConfig(
         QStringLiteral("AccessCodeSha256"),
         QString::fromLatin1(QCryptographicHash::hash(kCode.toUtf8(), QCryptographicHash::Sha256).toHex()));
+    // The queue journaled as in the program, into the fixture's own folder.
+    fx.stateFolder = fx.dir.filePath(QStringLiteral("state"));
     VTPro3 *w = fx.make(true);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) {
@@ -155,6 +159,35 @@ int main(int argc, char **argv) {
     }
     printFigure("queue capture (100 000 queued against 1 000)", captureLong, captureShort, "us/op", 1);
     printFigure("queue speed action (100 000 queued against 1 000)", speedLong, speedShort, "us/op", 1);
+
+    // The queue window open beside the main window, painted after each change.
+    fx.find<QAction>(QStringLiteral("mnuQueue"))->trigger();
+    auto *queueWindow = w->findChild<QWidget *>(QStringLiteral("frmQueue"));
+    if (!queueWindow || !QTest::qWaitForWindowExposed(queueWindow)) {
+        std::fprintf(stderr, "vt-queue-bench: the queue window did not show\n");
+        return 1;
+    }
+    w->activateWindow();
+    std::vector<double> openCaptureShort, openCaptureLong, openSpeedShort, openSpeedLong;
+    for (int r = 0; r < rounds; ++r) {
+        fillTo(q, kShort);
+        for (int s = 0; s < kSamples; ++s)
+            openCaptureShort.push_back(perOp([&q] { q.capture(); }, kBatch));
+        fillTo(q, kLong - kSamples * kBatch);
+        for (int s = 0; s < kSamples; ++s)
+            openCaptureLong.push_back(perOp([&q] { q.capture(); }, kBatch));
+        for (int s = 0; s < kSamples; ++s)
+            openSpeedLong.push_back(perOp([&q] { q.speedAction(); }, kBatch));
+        drainTo(q, kShort + kSamples * kBatch);
+        for (int s = 0; s < kSamples; ++s)
+            openSpeedShort.push_back(perOp([&q] { q.speedAction(); }, kBatch));
+        drainTo(q, 0);
+    }
+    printFigure("queue capture, queue window open (100 000 queued against 1 000)", openCaptureLong,
+                openCaptureShort, "us/op", 1);
+    printFigure("queue speed action, queue window open (100 000 queued against 1 000)", openSpeedLong,
+                openSpeedShort, "us/op", 1);
+    queueWindow->close();
 
     // The list revealed by the access code (typed into the address box, then
     // Go), with captures, speed actions and scrolling while it shows; Cls hides it.

@@ -1,6 +1,7 @@
 // Startup, measured from outside the program as a person sees it: from exec
 // to the window on screen, to its first drawing, and to the start page loaded,
-// on all processors and on two (as on a small machine). The baseline is the
+// on all processors and on two (as on a small machine); and from exec to the
+// program's splash drawn on the screen, next to the bare window's "visible". The baseline is the
 // bare one-view window loading the same start page from the same server.
 // Runs of the program and of the baseline alternate; each figure is the median
 // of the runs.
@@ -20,7 +21,7 @@ using namespace bench;
 namespace {
 
 struct Times {
-    double visible = NAN, painted = NAN, loaded = NAN;
+    double visible = NAN, painted = NAN, loaded = NAN, splash = NAN;
 };
 
 Times runOnce(XWatch &x, Site &site, const std::vector<std::string> &argv, const std::vector<int> &cpus) {
@@ -37,6 +38,8 @@ Times runOnce(XWatch &x, Site &site, const std::vector<std::string> &argv, const
         t.painted = msSince(c.started, *x.painted);
     if (auto b = site.beacon())
         t.loaded = msSince(c.started, *b);
+    if (x.splashVisible)
+        t.splash = msSince(c.started, *x.splashVisible);
     stop(c);
     // Let the engine's processes go before the next start.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -44,7 +47,7 @@ Times runOnce(XWatch &x, Site &site, const std::vector<std::string> &argv, const
 }
 
 struct Series {
-    std::vector<double> visible, painted, loaded;
+    std::vector<double> visible, painted, loaded, splash;
 };
 
 void add(Series &program, Series &baseline, const Times &p, const Times &b) {
@@ -57,6 +60,8 @@ void add(Series &program, Series &baseline, const Times &p, const Times &b) {
     pair(program.visible, baseline.visible, p.visible, b.visible);
     pair(program.painted, baseline.painted, p.painted, b.painted);
     pair(program.loaded, baseline.loaded, p.loaded, b.loaded);
+    // The bare window has no splash: what the person sees first of it is the window.
+    pair(program.splash, baseline.splash, p.splash, b.visible);
 }
 
 }  // namespace
@@ -89,6 +94,10 @@ int main(int argc, char **argv) {
                          argv->front().c_str());
             return 1;
         }
+        if (argv == &program && !std::isfinite(t.splash)) {
+            std::fprintf(stderr, "vt-startup-bench: %s showed no splash\n", argv->front().c_str());
+            return 1;
+        }
     }
 
     Series p[2], b[2];
@@ -109,6 +118,7 @@ int main(int argc, char **argv) {
     }
     for (int c = 0; c < 2; ++c) {
         const std::string on = c == 0 ? "" : " (2 CPUs)";
+        printFigure("startup splash visible" + on, p[c].splash, b[c].splash, "ms");
         printFigure("startup visible" + on, p[c].visible, b[c].visible, "ms");
         printFigure("startup first paint" + on, p[c].painted, b[c].painted, "ms");
         printFigure("startup page loaded" + on, p[c].loaded, b[c].loaded, "ms");

@@ -20,6 +20,11 @@ bool isMainSized(int width, int height) {
     return width >= 300 && height >= 200;
 }
 
+// A splash: smaller than a main window, larger than a helper window or a tooltip.
+bool isSplashSized(int width, int height) {
+    return width >= 200 && height >= 60 && !isMainSized(width, height);
+}
+
 }  // namespace
 
 XWatch::XWatch() {
@@ -41,6 +46,8 @@ XWatch::~XWatch() {
 void XWatch::reset() {
     if (m_damageHandle)
         XDamageDestroy(m_display, m_damageHandle);
+    if (m_splashDamage)
+        XDamageDestroy(m_display, m_splashDamage);
     XSync(m_display, False);
     // Drop what is queued from the program before.
     while (XPending(m_display)) {
@@ -48,6 +55,9 @@ void XWatch::reset() {
         XNextEvent(m_display, &e);
     }
     m_client = m_frame = m_damageHandle = 0;
+    m_splash = m_splashDamage = 0;
+    m_splashMapped = false;
+    splashVisible.reset();
     m_clientMapped.reset();
     m_frameMapped.reset();
     visible.reset();
@@ -83,6 +93,13 @@ void XWatch::pump(std::chrono::milliseconds wait) {
                     XSelectInput(m_display, m_client, StructureNotifyMask);
                     m_damageHandle = XDamageCreate(m_display, m_client, XDamageReportNonEmpty);
                     XFlush(m_display);
+                } else if (!m_splash && !m_client && e.xcreatewindow.parent == root &&
+                           !e.xcreatewindow.override_redirect &&
+                           isSplashSized(e.xcreatewindow.width, e.xcreatewindow.height)) {
+                    m_splash = e.xcreatewindow.window;
+                    XSelectInput(m_display, m_splash, StructureNotifyMask);
+                    m_splashDamage = XDamageCreate(m_display, m_splash, XDamageReportNonEmpty);
+                    XFlush(m_display);
                 }
                 break;
             case ReparentNotify:
@@ -90,6 +107,8 @@ void XWatch::pump(std::chrono::milliseconds wait) {
                     m_frame = e.xreparent.parent == root ? 0 : e.xreparent.parent;
                 break;
             case MapNotify:
+                if (m_splash && e.xmap.window == m_splash)
+                    m_splashMapped = true;
                 if (m_client && e.xmap.window == m_client && !m_clientMapped)
                     m_clientMapped = now;
                 else if (m_frame && e.xmap.window == m_frame && !m_frameMapped)
@@ -101,6 +120,8 @@ void XWatch::pump(std::chrono::milliseconds wait) {
                     const auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
                     if (d->damage == m_damageHandle && !painted && m_clientMapped)
                         painted = now;
+                    else if (d->damage == m_splashDamage && !splashVisible && m_splashMapped)
+                        splashVisible = now;
                     XDamageSubtract(m_display, d->damage, None, None);
                 }
                 break;

@@ -27,6 +27,9 @@ public:
 
     std::optional<Clock::time_point> visible;  // window and frame mapped
     std::optional<Clock::time_point> painted;  // first drawing into the window
+    // A splash: the first smaller top-level window, at its first drawing
+    // after it was mapped (a person sees it drawn, not mapped).
+    std::optional<Clock::time_point> splashVisible;
 
     unsigned long window() const { return m_client; }
     unsigned long frame() const { return m_frame; }
@@ -40,6 +43,9 @@ private:
     unsigned long m_client = 0;
     unsigned long m_frame = 0;
     unsigned long m_damageHandle = 0;
+    unsigned long m_splash = 0;
+    unsigned long m_splashDamage = 0;
+    bool m_splashMapped = false;
     std::optional<Clock::time_point> m_clientMapped, m_frameMapped;
 };
 

@@ -50,7 +50,7 @@ vt_private_env() {
   mkdir -p "$dir/home" "$dir/config" "$dir/cache" "$dir/data" "$dir/runtime"
   chmod 700 "$dir/runtime"
   export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
-         XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
+         XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" XDG_RUNTIME_DIR="$dir/runtime"
   vt_webengine_env
 }
 

@@ -8,9 +8,12 @@
 
 #include "app/commandline.h"
 #include "app/launch.h"
+#include "app/splash.h"
 #include "app/vtpro3.h"
+#include "core/settingkeys.h"
 #include "core/version.h"
 #include "platform/platform.h"
+#include "platform/queuejournal.h"
 #include "ruffle/moviefactory.h"
 
 int main(int argc, char *argv[]) {
@@ -52,6 +55,18 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("example.vantrel.VantrelPro"));
 
     SettingsStore store(SettingsStore::defaultPath());
+    const QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+
+    // The splash first, so that the person sees the program at once; it names
+    // the publisher that the settings come from.
+    const settingkeys::Key &publisherKey = settingkeys::PublisherUrl;
+    QString publisherUrl =
+        store.getSetting(settingkeys::appNameFor(programFolder), publisherKey.section, publisherKey.name);
+    if (publisherUrl.isEmpty())
+        publisherUrl = publisherKey.fallback;
+    StartupSplash splash(publisherUrl);
+    splash.showNow();
+
     MessageBoxes boxes;
     Keystroke keystroke;
 
@@ -63,9 +78,11 @@ int main(int argc, char *argv[]) {
     platform.inet = &inet;
     platform.boxes = &boxes;
     platform.keystroke = &keystroke;
-    platform.programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+    platform.programFolder = programFolder;
+    platform.stateFolder = QueueJournal::defaultFolder();
+    platform.progress = &splash;
 
     // Startup runs before the window is shown.
-    const std::unique_ptr<VTPro3> window = openMainWindow(platform);
+    const std::unique_ptr<VTPro3> window = openMainWindow(platform, &splash);
     return app.exec();
 }

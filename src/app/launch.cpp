@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include "app/splash.h"
 #include "app/vtpro3.h"
+#include "platform/browserprofile.h"
+#include "platform/messageboxes.h"
 #include "platform/webbrowser.h"
 #include "ruffle/moviefactory.h"
 
@@ -40,6 +43,17 @@ void releaseAfterFirstPage(WebBrowser *mainBrowser, int delayMs, const std::func
     timer->start(delayMs);
 }
 
+// Once the window shows: why this run's browsers keep nothing, when they don't.
+void tellProfileProblem(QWidget *window, MessageBoxes *boxes) {
+    const QString why = browserProfileProblem();
+    if (why.isEmpty())
+        return;
+    qWarning("%s", qPrintable(why));
+    QTimer::singleShot(0, window, [window, boxes, why] {
+        boxes->show(window, QStringLiteral("Private profile"), why, MessageBoxes::Buttons::Ok);
+    });
+}
+
 }  // namespace
 
 void prepareWebEngine() {
@@ -50,7 +64,7 @@ void prepareWebEngine() {
     prepareMovieEngine();
 }
 
-std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
+std::unique_ptr<VTPro3> openMainWindow(const Platform &platform, StartupSplash *splash) {
     // The movie players and the pages of hidden browsers (the small browser
     // while the tool view is off) wait while the main browser loads its first
     // page, so that the page has the processor to itself meanwhile.
@@ -59,9 +73,13 @@ std::unique_ptr<VTPro3> openMainWindow(const Platform &platform) {
     auto window = std::make_unique<VTPro3>(platform);
     window->Form_Load();
     window->show();
+    // The splash goes once the window is on the screen.
+    if (splash)
+        splash->finish(window.get());
     releaseAfterFirstPage(window->findChild<WebBrowser *>(QStringLiteral("wbBro1")), kMovieStartDelayMs, [] {
         releaseMoviePlayers();
         WebEngineBrowser::releaseHiddenLoads();
     });
+    tellProfileProblem(window.get(), platform.boxes);
     return window;
 }

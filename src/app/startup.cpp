@@ -2,10 +2,13 @@
 // settings fetched from the publisher's web server.
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
+#include "app/keptsettings.h"
 #include "app/vtpro3.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
@@ -23,13 +26,24 @@ struct RemoteSetting {
 
 // Fetches the settings together and hands each text to its receiver in the
 // order of the table. The first fetch or receiver that fails ends it (false);
-// the receivers after it are left as they were.
-bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vector<RemoteSetting> &table) {
+// the receivers after it are left as they were. `taken` gets the texts that
+// their receivers took, in order.
+bool applyRemoteSettings(Inet *inet, const QString &publisherUrl, const std::vector<RemoteSetting> &table,
+                         QStringList &taken, StartupProgress *progress) {
     QStringList addresses;
     for (const RemoteSetting &setting : table)
         addresses << publisherUrl + QString::fromLatin1(setting.path);
-    return inet->OpenURLs(
-        addresses, [&table](qsizetype i, const QString &text) { return table[size_t(i)].receive(text); });
+    const int total = int(table.size());
+    if (progress)
+        progress->fetched(0, total);
+    return inet->OpenURLs(addresses, [&](qsizetype i, const QString &text) {
+        if (!table[size_t(i)].receive(text))
+            return false;
+        taken << text;
+        if (progress)
+            progress->fetched(int(taken.size()), total);
+        return true;
+    });
 }
 
 }  // namespace
@@ -104,6 +118,7 @@ void VTPro3::Form_Load() {
          }},
         {"/texts/VTTXTgoogle.txt", into(searchUrl)},
     };
+    QStringList taken;
     if (Inet::helperPath().isEmpty()) {
         // Without its fetch helper the program can't fetch at all: that is a
         // fault of the installation, not of the network, and the person is told
@@ -113,11 +128,30 @@ void VTPro3::Form_Load() {
             "Vantrel Pro is not installed completely: its fetch helper vt-fetch is missing beside the "
             "program. Install Vantrel Pro again.  Vantrel Pro settings not available!");
         qCritical("%s", qPrintable(text));
+        if (m_platform.progress)
+            m_platform.progress->close();
         m_platform.boxes->show(this, QStringLiteral("Vantrel Pro: installation error"), text,
                                MessageBoxes::Buttons::Ok);
-    } else if (!applyRemoteSettings(Inet1, publisherUrl, remote))
+    } else if (applyRemoteSettings(Inet1, publisherUrl, remote, taken, m_platform.progress)) {
+        // All seven arrived: kept as the last good settings, written with the
+        // rest once the window is up (and at the latest when it closes).
+        kept::save(*m_platform.store, appName(), {taken, QDateTime::currentDateTimeUtc()});
+        QTimer::singleShot(0, this, [this] { m_platform.store->sync(); });
+        return;
+    } else {
+        // The box comes after the splash has gone, never under or behind it.
+        if (m_platform.progress)
+            m_platform.progress->close();
         m_platform.boxes->show(
             this, QString::fromLatin1(inventory::kFormName),
             QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
             MessageBoxes::Buttons::Ok);
+    }
+    // What the failure left unset takes the value of the last good start, so
+    // that the actions work as they did then. Without a kept set (the first
+    // start ever, or a set that is partial or damaged) it stays unset.
+    if (const std::optional<kept::Settings> last = kept::load(*m_platform.store, appName()))
+        for (size_t i = size_t(taken.size()); i < remote.size(); ++i)
+            if (!remote[i].receive(last->texts[qsizetype(i)]))
+                break;
 }

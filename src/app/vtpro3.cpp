@@ -24,6 +24,7 @@
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
+#include "platform/queuejournal.h"
 
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
@@ -70,7 +71,12 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     publisherUrl = configSetting(settingkeys::PublisherUrl);
     while (publisherUrl.endsWith(u'/'))
         publisherUrl.chop(1);
-    accessCodeSha256 = configSetting(settingkeys::AccessCodeSha256).toLower();
+    // The access code's hash; the older bare SHA-256 only where no hash is stored.
+    accessCodeHash = storedSetting(settingkeys::AccessCodeHash);
+    if (accessCodeHash.isEmpty())
+        accessCodeSha256 = storedSetting(settingkeys::AccessCodeSha256);
+    if (accessCodeHash.isEmpty() && accessCodeSha256.isEmpty())
+        accessCodeHash = settingkeys::AccessCodeHash.fallback;
 
     // Every control uses the window's dialog font (lblText sets its own). The
     // controls keep their designed rectangles, so the font is one whose captions
@@ -85,6 +91,8 @@ VTPro3::VTPro3(const Platform &platform, QWidget *parent)
     createMenus();
     createControls();
     connectEvents();
+    if (!m_platform.stateFolder.isEmpty())
+        m_journal = std::make_unique<QueueJournal>(m_platform.stateFolder);
     watchQueue();
     setUpDragAndDrop();
     placeOnScreen();
@@ -246,6 +254,7 @@ void VTPro3::showEvent(QShowEvent *event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         Form_Resize();
+        QTimer::singleShot(0, this, &VTPro3::offerQueueBack);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "app/inventory.h"
@@ -24,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QueueJournal;
 class QTimer;
 
 namespace settingkeys {
@@ -178,7 +180,11 @@ private:
     void showQueueState();
     // Removes these rows of the queue and lowers the count by as many.
     void removeQueuedRows(QList<int> rows);
-    QPersistentModelIndex m_lastCapture;  // the ID the last F1 added, while it waits
+    QPersistentModelIndex m_lastCapture;
+    // Every change of the queue is journaled; after an abnormal end the next
+    // start offers the queue back once the window shows.
+    std::unique_ptr<QueueJournal> m_journal;
+    void offerQueueBack();  // the ID the last F1 added, while it waits
     Inet *Inet1 = nullptr;
 
     QMenu *mnuTools = nullptr;
@@ -218,8 +224,9 @@ private:
 
     // ---- Configuration (section "Config" of the settings store) ----
     QString publisherUrl;
-    QString accessCodeSha256;
-    QString appName() const;  // the program's folder followed by "\RegistrySettings"
+    QString accessCodeHash;    // the access code's salted hash (core/accesscode.h)
+    QString accessCodeSha256;  // the older bare SHA-256, while no hash is stored
+    QString appName() const;   // the program's folder followed by "\RegistrySettings"
 
     // The window's outer size in twips, frame and menu bar included; a minimised
     // window reports the small size of its icon.
@@ -267,7 +274,10 @@ private:
     void selectSpeedMode(inventory::SpeedMode mode);
     // F2/F3/F4: the action page of the hovered member, through the Go action.
     void openForHoveredMember(const QLineEdit *prefixBox);
-    bool isAccessCode(const QString &text) const;
+    bool isAccessCode(const QString &text);
+    // The code once blanks at the ends are trimmed and letter case folded:
+    // such text is never opened as an address.
+    bool readsAsAccessCode(const QString &text);
     void goBack(int steps);
     void enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *browser);
     // The Go action behind cmdGo_Click; false when it started no navigation

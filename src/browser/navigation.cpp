@@ -11,12 +11,19 @@ void VTPro3::cmdGo_Click() {
 
 bool VTPro3::goAction() {
     // The access code reveals the template panel and goes nowhere: the code is
-    // never handed to the browser as an address.
-    if (isAccessCode(txtUrl->text())) {
+    // never handed to the browser as an address. Only text the person typed is
+    // checked: what the program writes into the box is a web address it
+    // formed, never the code, and checking the code's slow hash costs tens of
+    // milliseconds, too much for each Speed click.
+    if (m_txtUrlTyped && isAccessCode(txtUrl->text())) {
         setTemplatePanelVisible(true);
         setFormedAddress(wbBro1->LocationURL());
         return false;
     }
+    // Near the code (blanks around it, other letter case) it reveals nothing
+    // and still goes nowhere: a host name lookup would carry it off the machine.
+    if (readsAsAccessCode(txtUrl->text()))
+        return false;
     // Who wrote the box decides how its text is read. An address the program
     // formed (Home, Search, the speed and single-profile actions, the page
     // shown) must be a web address as it stands; text the person typed is

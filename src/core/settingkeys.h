@@ -25,19 +25,40 @@ inline constexpr Key PublisherUrl{QLatin1String("Config"), QLatin1String("Publis
                                   QLatin1String("https://vantrel.example")};
 inline constexpr Key HomeUrl{QLatin1String("Config"), QLatin1String("HomeUrl"),
                              QLatin1String("https://myspace.com")};
-// SHA-256 of the template panel's access code (806.qkz by default).
-inline constexpr Key AccessCodeSha256{
-    QLatin1String("Config"), QLatin1String("AccessCodeSha256"),
-    QLatin1String("029efbed456f23c8dcadeaf340ce76d989ace09f9ce79eb24336478408f61d14")};
+// The template panel's access code (806.qkz by default) as a salted slow hash
+// (core/accesscode.h); written with `vt-config set-access-code`.
+inline constexpr Key AccessCodeHash{
+    QLatin1String("Config"), QLatin1String("AccessCodeHash"),
+    QLatin1String(
+        "pbkdf2-sha256$10000$VmHkwb06LwyeexjUpvMFLg==$ZNY/2TfzhE8DpjLezo4pW0nG5MUQ/AOh15E2XGaPR+Y=")};
+// The older form: a bare SHA-256 of the code in hexadecimal. Still read when
+// AccessCodeHash isn't stored, and replaced by it once the code is entered.
+inline constexpr Key AccessCodeSha256{QLatin1String("Config"), QLatin1String("AccessCodeSha256"),
+                                      QLatin1String("")};
 
-inline constexpr std::array<const Key *, 7> kAll{&nbrVar,       &SizeVar, &FontVar,         &ColorVar,
-                                                 &PublisherUrl, &HomeUrl, &AccessCodeSha256};
+inline constexpr std::array<const Key *, 7> kAll{&nbrVar,       &SizeVar, &FontVar,       &ColorVar,
+                                                 &PublisherUrl, &HomeUrl, &AccessCodeHash};
 
-// The key of that section and name (exact letter case), or nothing.
+// The last good settings from the publisher: the seven texts as they arrived
+// the last time all seven did, in the order startup fetches them, the time
+// they arrived (ISO 8601, UTC) and a check over the texts. Written by the
+// program only; startup uses them for what a failed fetch left unset.
+inline constexpr QLatin1String kKeptSection("LastGoodSettings");
+inline constexpr std::array<QLatin1String, 7> kKeptTexts{
+    QLatin1String("vttxtadd"),   QLatin1String("vttxtcmt"), QLatin1String("vttxtmsg"),
+    QLatin1String("vttxthom"),   QLatin1String("frid"),     QLatin1String("nmbro2"),
+    QLatin1String("VTTXTgoogle")};
+inline constexpr QLatin1String kKeptArrived("Arrived");
+inline constexpr QLatin1String kKeptCheck("Check");
+
+// The key of that section and name (exact letter case), or nothing; the older
+// access code key too.
 inline const Key *find(const QString &section, const QString &name) {
     for (const Key *k : kAll)
         if (k->section == section && k->name == name)
             return k;
+    if (AccessCodeSha256.section == section && AccessCodeSha256.name == name)
+        return &AccessCodeSha256;
     return nullptr;
 }
 

@@ -83,10 +83,11 @@ Batches::Batches() {
     static CurlGlobal global;
     m_multi.reset(curl_multi_init());
     if (m_multi) {
-        // One connection to the publisher: HTTP/2 streams share it, and over
-        // HTTP/1.1 it is reused request after request.
+        // HTTP/2 streams share one connection to the publisher; over HTTP/1.1
+        // the requests go out on up to six connections at once, as browsers
+        // open them, each reused request after request.
         curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
+        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long(kMaxHttp1Connections));
     }
 }
 
@@ -107,6 +108,7 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
     std::vector<Transfer> transfers(count);
     size_t firstFailure = count;  // index of the first address that failed
     size_t started = 0;           // transfers handed to the multi handle so far
+    size_t finished = 0;          // transfers that have ended, in any order
     size_t taken = 0;             // bodies handed to `take` so far
 
     // Leaves the multi handle, ending the transfer if it is still under way.
@@ -123,7 +125,7 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
         for (size_t j = i + 1; j < count; ++j)
             detach(transfers[j]);
     };
-    auto startNext = [&] {
+    auto startNext = [&](bool joinStreams) {
         const size_t i = started++;
         Transfer &t = transfers[i];
         t.easy.reset(curl_easy_init());
@@ -145,8 +147,8 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
         // The batch's deadline below is the real limit; this one is a backstop.
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-        // Join the one connection rather than open another.
-        curl_easy_setopt(curl, CURLOPT_PIPEWAIT, 1L);
+        // Join the one HTTP/2 connection rather than open another.
+        curl_easy_setopt(curl, CURLOPT_PIPEWAIT, joinStreams ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) {
@@ -173,13 +175,15 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
         }
     };
 
-    // The first request goes alone. Once its connection is known to speak
-    // HTTP/2 the others join it at once as streams; otherwise each waits for
-    // the one before it, so they go out in the order of the list on the one
-    // reused connection (libcurl's queue for a busy connection keeps no order).
-    enum class Mode { Unknown, Together, InTurn };
-    Mode mode = startsWithHttps(addresses.front()) ? Mode::Unknown : Mode::InTurn;
-    startNext();
+    // Over HTTPS the first request goes alone. Once its connection is known to
+    // speak HTTP/2 the others join it at once as streams; otherwise (and at
+    // once over plain HTTP) they go out in the order of the list, as many at a
+    // time as there are connections, and each that ends lets the next one out.
+    // A request is handed to libcurl only when a connection is free for it:
+    // libcurl's own queue for busy connections keeps no order.
+    enum class Mode { Unknown, Together, Parallel };
+    Mode mode = startsWithHttps(addresses.front()) ? Mode::Unknown : Mode::Parallel;
+    startNext(mode == Mode::Unknown);
     while (taken < firstFailure) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -197,6 +201,7 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
             long status = 0;
             curl_easy_getinfo(it->easy.get(), CURLINFO_RESPONSE_CODE, &status);
             it->done = true;
+            ++finished;
             if (msg->data.result != CURLE_OK || it->body.overflow || status >= 400)
                 fail(size_t(it - transfers.begin()));
         }
@@ -207,16 +212,17 @@ bool Batches::run(const std::vector<std::string> &addresses, const Limits &limit
         if (mode == Mode::Unknown) {
             const Transfer &first = transfers.front();
             if (first.done)
-                mode = Mode::InTurn;
+                mode = Mode::Parallel;
             else if (std::optional<bool> h2 = agreedOnHttp2(first.easy.get()))
-                mode = *h2 ? Mode::Together : Mode::InTurn;
+                mode = *h2 ? Mode::Together : Mode::Parallel;
         }
         const size_t before = started;
         if (mode == Mode::Together) {
             while (started < firstFailure)
-                startNext();
-        } else if (mode == Mode::InTurn && started < firstFailure && taken == started) {
-            startNext();
+                startNext(true);
+        } else if (mode == Mode::Parallel) {
+            while (started < firstFailure && started - finished < kMaxHttp1Connections)
+                startNext(false);
         }
         if (started != before)
             continue;  // let the new requests go out before waiting

@@ -12,6 +12,9 @@
 
 namespace fetcher {
 
+// The most HTTP/1.1 connections a batch opens to one host at a time.
+inline constexpr size_t kMaxHttp1Connections = 6;
+
 struct Limits {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;

@@ -23,8 +23,10 @@ extern char **environ;
 namespace {
 
 // How long past the batch's own budget the helper may take to say that it is
-// over, before it counts as hung.
-constexpr int64_t kHelperGraceMs = 2000;
+// over, before it counts as hung. The helper keeps the budget itself; this is
+// only what its last answer may take to come through, so that a helper that
+// stopped still leaves startup within the budget and a little more.
+constexpr int64_t kHelperGraceMs = 250;
 
 std::string lengthPrefixed(const QByteArray &bytes) {
     return std::to_string(bytes.size()) + '\n' + bytes.toStdString();
@@ -84,13 +86,15 @@ bool Inet::startHelper() {
     return true;
 }
 
-void Inet::stopHelper() {
+void Inet::stopHelper(bool hung) {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
     *m_wire = fetcher::Wire();
     if (m_helper < 0)
         return;
+    if (hung)
+        ::kill(m_helper, SIGKILL);  // a stopped or stuck helper would not see its input close
     // With its input closed the helper ends at once unless it is stuck in a
     // transfer; then it is ended.
     for (int i = 0; i < 100; ++i) {
@@ -161,6 +165,6 @@ bool Inet::OpenURLs(const QStringList &addresses,
     }
     // The helper broke off, hung or said something out of turn: the batch has
     // failed and the next one starts a fresh helper.
-    stopHelper();
+    stopHelper(true);
     return false;
 }

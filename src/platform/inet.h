@@ -1,8 +1,8 @@
 #pragma once
 // HTTP(S) fetch of the publisher's small texts: each body as text, or a failure.
-// A batch of addresses goes out together on one connection — as HTTP/2 streams
-// when the server offers HTTP/2 over TLS, otherwise one request after another
-// on the reused connection — and the whole batch shares one time budget.
+// A batch of addresses goes out together: as HTTP/2 streams on one connection
+// when the server offers HTTP/2 over TLS, otherwise on up to six HTTP/1.1
+// connections at once, each reused; the whole batch shares one time budget.
 //
 // The transfers run in the fetch helper, vt-fetch (fetcher/), a small program
 // of its own that holds libcurl and OpenSSL: loading those libraries took the
@@ -37,8 +37,9 @@ public:
     // past the time-outs or a body over the size cap. The first address that
     // fails or whose body `take` refuses ends the batch with false; nothing after
     // it reaches `take`. Over HTTP/2 a request after it may already have gone
-    // out; its reply is dropped. Over HTTP/1.1 a request goes out only once the
-    // one before it was taken. The batch gets totalTimeoutMs in all; a fetch
+    // out; its reply is dropped. Over HTTP/1.1 the requests go out in the order
+    // of the list on up to six connections, the next one as soon as one is
+    // free. The batch gets totalTimeoutMs in all; a fetch
     // still open when that runs out fails as a time-out. A helper that can't be
     // started, or that stops answering, fails the batch.
     bool OpenURLs(const QStringList &addresses, const std::function<bool(qsizetype, const QString &)> &take);
@@ -65,7 +66,8 @@ public:
 
 private:
     bool startHelper();
-    void stopHelper();
+    // Ends the helper; one that `hung` is killed at once.
+    void stopHelper(bool hung = false);
 
     int m_socket = -1;
     pid_t m_helper = -1;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/address_rules.h"
+#include "core/host_display.h"
 #include "platform/pagedialogs.h"
 
 namespace {
@@ -129,7 +130,9 @@ void SilentPage::showNotice(const QString &html, const QUrl &shownAs) {
 }
 
 QString SilentPage::caption(const QUrl &origin) {
-    const QString host = origin.host();
+    // The asking page's host as the person should read it: a look-alike host
+    // in its xn-- form.
+    const QString host = shownHost(origin.host(QUrl::FullyEncoded));
     return host.isEmpty() ? QStringLiteral("Web page") : host;
 }
 

@@ -1,17 +1,21 @@
 #include "platform/webbrowser.h"
 
 #include "core/address_rules.h"
+#include "core/host_display.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
 #include "platform/holdgate.h"
+#include "platform/hungpagewatch.h"
 #include "platform/silentpage.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -19,6 +23,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <utility>
 
 bool WebBrowser::NavigateTyped(const QString &typed) {
@@ -68,9 +73,12 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (!m_hungPageAddress.isEmpty())
+                    reopenAfterHungPage();
+                else if (status != QWebEnginePage::NormalTerminationStatus)
                     renderProcessGone();
             });
+    connect(new HungPageWatch(m_page), &HungPageWatch::hung, this, &WebEngineBrowser::endHungPage);
 }
 
 WebEngineBrowser::~WebEngineBrowser() = default;
@@ -147,9 +155,10 @@ void WebEngineBrowser::Stop() {
 }
 
 QString WebEngineBrowser::LocationURL() const {
+    // The address goes into the address box: its host as it should be read.
     if (!m_heldAddress.isEmpty())
-        return QUrl(m_heldAddress).toString();
-    return m_view->url().toString();
+        return shownAddress(QUrl(m_heldAddress));
+    return shownAddress(m_view->url());
 }
 
 void WebEngineBrowser::setSilent(bool silent) {
@@ -173,6 +182,49 @@ void WebEngineBrowser::renderProcessGone() {
                            m_view->url());
     else
         m_view->reload();
+}
+
+void WebEngineBrowser::endHungPage() {
+    // The view already names the address being opened (a navigation's, a
+    // history step's, or the page's own for a reload).
+    m_hungPageAddress = m_view->url();
+    if (m_hungPageAddress.isEmpty())
+        m_hungPageAddress = QUrl(QStringLiteral("about:blank"));
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
+        return;  // the address opens once the engine reports the renderer gone
+    reopenAfterHungPage();
+}
+
+void WebEngineBrowser::reopenAfterHungPage() {
+    const QUrl address = std::exchange(m_hungPageAddress, QUrl());
+    m_page->programAsked();
+    m_view->setUrl(address);
+    showNote(QStringLiteral("The page stopped answering and was closed; %1 is opening again.")
+                 .arg(address.host().isEmpty() ? QStringLiteral("the page") : address.host()));
+}
+
+void WebEngineBrowser::showNote(const QString &text) {
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setObjectName(QStringLiteral("browserNote"));
+        // Over the page's top edge, for reading only: the pointer and clicks go to the page.
+        m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_note->setWordWrap(true);
+        m_note->setMargin(4);
+        m_note->setAutoFillBackground(true);
+        m_note->setStyleSheet(
+            QStringLiteral("background: #ffffe1; color: black; border: 1px solid #a0a0a0;"));
+        m_noteTimer = new QTimer(this);
+        m_noteTimer->setSingleShot(true);
+        connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+    }
+    m_note->setText(text);
+    m_note->setAccessibleName(text);
+    m_note->setGeometry(0, 0, width(), m_note->heightForWidth(width()));
+    m_note->show();
+    m_note->raise();
+    m_noteTimer->start(kNoteMs);
 }
 
 bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event) {

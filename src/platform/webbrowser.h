@@ -4,11 +4,13 @@
 // the window holds (tests hand it a recording double); WebEngineBrowser is the
 // real one over QWebEngineView.
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include "platform/crashlimiter.h"
 #include "platform/pagedialogs.h"
 
+class QLabel;
 class QWebEngineView;
 class SilentPage;
 class QWebEngineProfile;
@@ -100,6 +102,11 @@ protected:
 private:
     void openHeldAddress();
     void renderProcessGone();
+    // A page that stopped answering while loading: its renderer is ended, and
+    // the address it was opening loads again in a fresh one, with a note.
+    void endHungPage();
+    void reopenAfterHungPage();
+    void showNote(const QString &text);
     bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
 
@@ -107,5 +114,9 @@ private:
     SilentPage *m_page = nullptr;
     CrashLimiter m_crashes;  // reload once, then the notice
     bool m_controlDragInside = false;
-    QString m_heldAddress;  // waiting for the release; empty when none
+    QString m_heldAddress;                // waiting for the release; empty when none
+    QUrl m_hungPageAddress;               // to open once the hung page's renderer has gone; empty when none
+    static constexpr int kNoteMs = 6000;  // how long a note stays
+    QLabel *m_note = nullptr;
+    QTimer *m_noteTimer = nullptr;
 };

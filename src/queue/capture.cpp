@@ -11,6 +11,7 @@
 
 #include "app/vtpro3.h"
 #include "core/numbers.h"
+#include "platform/queuejournal.h"
 #include "platform/webbrowser.h"
 #include "queue/friendid.h"
 
@@ -50,8 +51,12 @@ void VTPro3::watchQueue() {
     QAbstractItemModel *model = lstOne->model();
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this, model](const QModelIndex &, int first, int last) {
-                for (int row = first; row <= last; ++row)
-                    ++m_waiting[model->index(row, 0).data().toString()];
+                for (int row = first; row <= last; ++row) {
+                    const QString id = model->index(row, 0).data().toString();
+                    ++m_waiting[id];
+                    if (m_journal)
+                        m_journal->appended(id);
+                }
             });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this, model](const QModelIndex &, int first, int last) {
@@ -60,8 +65,56 @@ void VTPro3::watchQueue() {
                     if (it != m_waiting.end() && --*it <= 0)
                         m_waiting.erase(it);
                 }
+                if (m_journal)
+                    m_journal->removed(first, last - first + 1);
             });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_waiting.clear(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_waiting.clear();
+        if (m_journal)
+            m_journal->cleared();
+    });
+    if (!m_journal)
+        return;
+    // A journal grown far beyond the queue is written anew, seldom enough to
+    // cost each change next to nothing.
+    auto compact = [this, model] {
+        m_journal->compactIfLong(model->rowCount(), [model] {
+            QStringList ids;
+            ids.reserve(model->rowCount());
+            for (int row = 0; row < model->rowCount(); ++row)
+                ids.append(model->index(row, 0).data().toString());
+            return ids;
+        });
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, compact);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, compact);
+}
+
+void VTPro3::offerQueueBack() {
+    if (!m_journal)
+        return;
+    if (!m_journal->isOpen())
+        m_platform.boxes->show(
+            this, QStringLiteral("VTPro3"),
+            QStringLiteral("The queue can't be kept for after a crash: %1.").arg(m_journal->error()),
+            MessageBoxes::Buttons::Ok);
+    const QStringList ids = m_journal->orphaned();
+    if (ids.isEmpty()) {
+        m_journal->dropOrphans();
+        return;
+    }
+    const MessageBoxes::Answer answer = m_platform.boxes->show(
+        this, QStringLiteral("VTPro3"),
+        QStringLiteral("Vantrel Pro ended unexpectedly with %1 members queued. Put them back in the queue?")
+            .arg(ids.size()),
+        MessageBoxes::Buttons::YesNo, MessageBoxes::Icon::Question, true);
+    if (answer == MessageBoxes::Answer::Yes) {
+        const double count = queueCount().value_or(0);
+        lstOne->addItems(ids);
+        setQueueCount(count + ids.size());
+    }
+    // Put back they are in this instance's own journal.
+    m_journal->dropOrphans();
 }
 
 void VTPro3::showNote(const QString &text) {

@@ -13,6 +13,7 @@
 
 #include "core/settingkeys.h"
 #include "endtoendtest.h"
+#include "person.h"
 
 class TestFriendQueue : public EndToEndTest {
     Q_OBJECT
@@ -189,7 +190,7 @@ private slots:
         const QString expected = pages[pages.size() - 1 - steps];
         QVERIFY2(arrived(expected), qPrintable(fx->main()->LocationURL()));
         // Nothing further arrives after the last step has landed.
-        QTest::qWait(300);
+        QVERIFY(person::markerArrives(fx->main(), server));
         QCOMPARE(fx->main()->LocationURL(), expected);
         QTRY_COMPARE(text("txtUrl"), expected);
     }
@@ -204,7 +205,8 @@ private slots:
         // The keyboard focus ends inside the page, so F1 works at once.
         QWidget *page = fx->main()->view()->focusProxy();
         QTRY_VERIFY(page && page->hasFocus());
-        QTest::qWait(200);
+        // And stays there once the page has had its say.
+        QVERIFY(person::markerArrives(fx->main(), server));
         QVERIFY(page->hasFocus());
     }
 
@@ -216,7 +218,8 @@ private slots:
         QTRY_VERIFY(find("txt1st")->isVisible());
         QVERIFY(find("lstOne")->isVisible());
         QCOMPARE(text("txtUrl"), testPage());
-        QTest::qWait(300);
+        QVERIFY(xdo::handled());
+        QVERIFY(person::markerArrives(fx->main(), server));
         QCOMPARE(fx->main()->LocationURL(), testPage());
         for (const QString &r : server.requests())
             QVERIFY2(!r.contains(QStringLiteral("806")), qPrintable(r));
@@ -227,7 +230,8 @@ private slots:
         QVERIFY(typeInto("txt1st", QStringLiteral("javascript:document.title='ran';void 0;//")));
         QVERIFY(capture(QStringLiteral("111")));
         QVERIFY(clickOn(find("cmdAddOne")));
-        QTest::qWait(300);
+        QVERIFY(xdo::handled());
+        QVERIFY(person::markerArrives(fx->main(), server));
         QCOMPARE(text("lblCount"), QStringLiteral("1"));
         QCOMPARE(RealWindowFixture::runJs(fx->main(), QStringLiteral("document.title")).toString(), title);
         QCOMPARE(fx->main()->LocationURL(), testPage());
@@ -252,7 +256,8 @@ private slots:
         QVERIFY(xdo::key(QStringLiteral("alt+F4")));  // closed through the window manager
         QTRY_COMPARE(fx->boxes.shown.size(), 1);
         QCOMPARE(fx->boxes.shown[0].caption, QStringLiteral("Discard database info?"));
-        QTest::qWait(300);
+        // The answer was taken while the close was asked for; the window stays.
+        QCoreApplication::processEvents();
         QVERIFY(w->isVisible());
         QCOMPARE(find<QListWidget>("lstOne")->count(), 1);
 

@@ -105,7 +105,12 @@ private slots:
         QCOMPARE(pageRequests(), QStringList());
         QCOMPARE(RealWindowFixture::runJs(person::browser(fx), QStringLiteral("document.title")).toString(),
                  QStringLiteral("Test members"));
-        QVERIFY(fx.boxes.shown.isEmpty());
+        // Each refused Speed click and F2 to F4 told the person which address
+        // was refused; nothing else asked anything.
+        QCOMPARE(fx.boxes.shown.size(), 6);
+        for (const auto &box : fx.boxes.shown)
+            QVERIFY2(box.text.startsWith(QLatin1String("This address was not opened:")),
+                     qPrintable(box.text));
     }
 };
 

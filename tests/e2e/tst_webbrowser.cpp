@@ -28,6 +28,7 @@
 
 #include "demoserver.h"
 #include "e2e.h"
+#include "person.h"
 
 #ifndef VT_PROGRAM_PATH
 #error "VT_PROGRAM_PATH must name the program"
@@ -122,15 +123,7 @@ class TestWebBrowser : public QObject {
         return arrivedAt(b, address);
     }
     int requestsFor(const QString &pathAndQuery) const { return server.requests().count(pathAndQuery); }
-    // The page in `b` asks for a marker of its own after the action under
-    // test; once that has reached the server, whatever the action would have
-    // sent or opened has had its chance.
-    bool markerArrives(WebEngineBrowser *b) {
-        const QString path = QStringLiteral("/net/marker?%1").arg(++m_markers);
-        js(b, QStringLiteral("fetch('%1'); true").arg(path));
-        return QTest::qWaitFor([&] { return requestsFor(path) == 1; }, 10000);
-    }
-    int m_markers = 0;
+    bool markerArrives(WebEngineBrowser *b) const { return person::markerArrives(b, server); }
     // Rests the real pointer on a test member's link in the window's main
     // browser until the status box shows its address.
     bool hoverMember(const RealWindowFixture &fx, const QString &id) const {
@@ -633,7 +626,8 @@ private slots:
     }
 
     // The real program, started twice with the same home folders: a sign-in
-    // made in the first run is sent back in the second.
+    // made in the first run is sent back in the second, both its
+    // browser-session cookie (no expiry) and its lasting one.
     void signInKeptAcrossRestart() {
         cleanup();
         QTemporaryDir home;
@@ -696,7 +690,7 @@ private slots:
         };
 
         QProcess first;
-        const QString window = run(first, QStringLiteral("session -"));
+        const QString window = run(first, QStringLiteral("session - lasting -"));
         QVERIFY(!window.isEmpty());
         // The sign-in form fills the page: a real click into it and real typing.
         QProcess geometry;
@@ -734,7 +728,7 @@ private slots:
 
         server.reset();
         QProcess second;
-        const QString again = run(second, QStringLiteral("session avery"));
+        const QString again = run(second, QStringLiteral("session avery lasting avery"));
         QVERIFY2(!again.isEmpty(), qPrintable(server.actions().join(u',')));
         QVERIFY(close(second, again));
 

@@ -47,6 +47,8 @@ QStringList RecordingBrowser::navigations() const {
 MessageBoxes::Answer ScriptedBoxes::show(QWidget *, const QString &caption, const QString &text,
                                          Buttons buttons, Icon icon, bool defaultYes) {
     shown.append({caption, text, buttons, icon, defaultYes});
+    if (onShow)
+        onShow();
     if (!answers.isEmpty())
         return answers.takeFirst();
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
@@ -121,6 +123,8 @@ Platform basePlatform(SettingsStore *store, Inet *inet, MessageBoxes *boxes, Key
 
 Platform WindowFixture::platform() {
     Platform p = basePlatform(store.get(), &inet, &boxes, &keystroke, programFolder);
+    p.stateFolder = stateFolder;
+    p.progress = progress;
     p.newBrowser = [this](QWidget *parent) -> WebBrowser * {
         auto *b = new RecordingBrowser(parent);
         b->setFocusPolicy(Qt::StrongFocus);

@@ -55,7 +55,8 @@ public:
         bool defaultYes;
     };
     QList<Shown> shown;
-    QList<Answer> answers;  // taken in order; Yes / Ok when empty
+    QList<Answer> answers;         // taken in order; Yes / Ok when empty
+    std::function<void()> onShow;  // called as each box shows
 
     Answer show(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon,
                 bool defaultYes) override;
@@ -104,7 +105,9 @@ public:
     ScriptedBoxes boxes;
     CountingKeystroke keystroke;
     QString programFolder;
-    QList<RecordingBrowser *> browsers;  // wbBro1, wbBro2 once a window is made
+    QString stateFolder;                  // the queue's journal; empty: none
+    QList<RecordingBrowser *> browsers;   // wbBro1, wbBro2 once a window is made
+    StartupProgress *progress = nullptr;  // what startup shows its progress on, if anything
 
     // Values in the store before the window is made.
     void setConfig(const QString &key, const QString &value);

@@ -82,4 +82,11 @@ QStringList queue(const RealWindowFixture &fx) {
     return out;
 }
 
+bool markerArrives(WebEngineBrowser *b, const DemoServer &server) {
+    static int markers = 0;
+    const QString path = QStringLiteral("/net/marker?%1").arg(++markers);
+    RealWindowFixture::runJs(b, QStringLiteral("fetch('%1'); true").arg(path));
+    return QTest::qWaitFor([&] { return server.requests().contains(path); }, 10000);
+}
+
 }  // namespace person

@@ -4,6 +4,7 @@
 // controls' object names only.
 #include <QString>
 
+#include "demoserver.h"
 #include "e2e.h"
 
 namespace person {
@@ -26,5 +27,9 @@ bool capture(const RealWindowFixture &fx, const QString &id, const QString &prof
 bool typeInto(const RealWindowFixture &fx, const QString &box, const QString &text);
 // The friend queue as the list shows it.
 QStringList queue(const RealWindowFixture &fx);
+// The page in `b` asks `server` for a marker of its own after the action under
+// test; true once that request has arrived. By then whatever the action would
+// have sent or opened has had its chance.
+bool markerArrives(WebEngineBrowser *b, const DemoServer &server);
 
 }  // namespace person

@@ -1,8 +1,10 @@
 // The settings store on disk: damaged files kept aside once before they are
 // rewritten, failed writes reported and leaving the file alone, two stores on
-// one file keeping each other's values.
+// one file keeping each other's values, the file owner-only, and the
+// temporary files of a killed save removed at the next start.
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,11 @@
 
 namespace {
 
+const QFileDevice::Permissions kAll =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QString kApp = QStringLiteral("/opt/vantrel\\RegistrySettings");
 const QString kStartup = QStringLiteral("Startup");
 
@@ -56,6 +63,8 @@ private slots:
     void failedWriteLeavesFileAlone_data();
     void failedWriteLeavesFileAlone();
     void twoStoresKeepEachOthersValues();
+    void writtenOwnerOnly();
+    void leftTempFilesRemoved();
 };
 
 void TestSettingsStoreFiles::damagedFileKeptAsideOnce() {
@@ -78,11 +87,7 @@ void TestSettingsStoreFiles::damagedFileKeptAsideOnce() {
              qPrintable(copies[0]));
     const QString copy = dir.filePath(copies[0]);
     QCOMPARE(readAll(copy), first);
-    const QFileDevice::Permissions all =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-        QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-        QFileDevice::ExeOther;
-    QCOMPARE(QFile::permissions(copy) & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QFile::permissions(copy) & kAll, kOwnerOnly);
 
     // The rewritten file is clean: later writes make no copy.
     store.saveSetting(kApp, kStartup, QStringLiteral("ColorVar"), QStringLiteral("6"));
@@ -162,6 +167,57 @@ void TestSettingsStoreFiles::twoStoresKeepEachOthersValues() {
     QCOMPARE(read.getSetting(kApp, kStartup, QStringLiteral("SizeVar")),
              QStringLiteral("4"));  // the later write
     QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+}
+
+void TestSettingsStoreFiles::writtenOwnerOnly() {
+    // A new file, and one that an older version left readable by everyone.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    for (const QByteArray &before : {QByteArray(), QByteArray("[x]\nk=1\n")}) {
+        if (!before.isEmpty()) {
+            writeAll(path, before);
+            QVERIFY(
+                QFile::setPermissions(path, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        SettingsStore store(path);
+        store.saveSetting(kApp, kStartup, QStringLiteral("nbrVar"), QStringLiteral("5"));
+        QVERIFY(store.sync());
+        QCOMPARE(QFile::permissions(path) & kAll, kOwnerOnly);
+    }
+}
+
+void TestSettingsStoreFiles::leftTempFilesRemoved() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    {
+        SettingsStore store(path);
+        store.saveSetting(kApp, kStartup, QStringLiteral("nbrVar"), QStringLiteral("5"));
+        QVERIFY(store.sync());
+    }
+    // What a save killed before its rename leaves, and names that are not that.
+    const QStringList left{QStringLiteral("registry.ini.aB3xYz"), QStringLiteral("registry.ini.Q09kLm")};
+    const QStringList kept{QStringLiteral("registry.ini.damaged-20260101-120000"),
+                           QStringLiteral("registry.ini.bak"), QStringLiteral("registry.ini.a-b.cd"),
+                           QStringLiteral("other.ini.aB3xYz")};
+    for (const QString &name : left + kept)
+        writeAll(dir.filePath(name), "[Startup]\nnbrVar=9\n");
+
+    // While another instance saves (it holds the lock), its file is its own.
+    {
+        QLockFile saving(path + QStringLiteral(".lock"));
+        QVERIFY(saving.tryLock(0));
+        SettingsStore during(path);
+        for (const QString &name : left)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+    }
+
+    SettingsStore store(path);
+    QCOMPARE(store.getSetting(kApp, kStartup, QStringLiteral("nbrVar")), QStringLiteral("5"));
+    for (const QString &name : left)
+        QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+    QVERIFY(QFile::exists(path));
 }
 
 QTEST_MAIN(TestSettingsStoreFiles)

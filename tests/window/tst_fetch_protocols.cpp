@@ -1,21 +1,28 @@
 // The seven remote texts over HTTP/2 (streams on one TLS connection), over
-// HTTPS without HTTP/2 and over plain HTTP/1.1 (one request after another on
-// one reused connection), against the Node publisher on loopback: the texts
-// reach their receivers in the order of the list whatever order the replies
-// come in, and the first failure ends startup with one message; a fetch helper
-// that dies fails its batch only.
+// HTTPS without HTTP/2 and over plain HTTP/1.1 (up to six connections at
+// once), against the Node publisher on loopback: the texts reach their
+// receivers in the order of the list whatever order the replies come in, the
+// first failure ends startup with one message, and the seven share one
+// budget; a fetch helper that dies or stops fails its batch only.
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "fakes.h"
+#include "fetcher/wire.h"
 #include "nodepublisher.h"
 #include "receivers.h"
+
+extern char **environ;
 
 using Protocol = NodePublisher::Protocol;
 Q_DECLARE_METATYPE(NodePublisher::Protocol)
@@ -48,11 +55,13 @@ class TestFetchProtocols : public QObject {
 private slots:
     void orderAndFailureRule_data();
     void orderAndFailureRule();
-    void oneConnection_data();
-    void oneConnection();
+    void connections_data();
+    void connections();
     void streamsShareTheBudget();
     void untrustedCertificateFails();
     void lostHelperFailsOneBatch();
+    void stoppedHelperFailsOneBatch();
+    void helperKeepsTheBudget();
 };
 
 void TestFetchProtocols::orderAndFailureRule_data() {
@@ -73,6 +82,9 @@ void TestFetchProtocols::orderAndFailureRule_data() {
         row("reset at the comment prefix", QStringLiteral("reset"), 2);
         // The budget runs out while the third text is still awaited.
         row("no reply at the message prefix", QStringLiteral("hang"), 3, 1500);
+        // The first text 8 s late and the second 8 s after it: the second is
+        // past the 15 s that the seven share.
+        row("texts 1 and 2 each 8 s late", QStringLiteral("late"), 2, 15000);
     }
 }
 
@@ -88,6 +100,11 @@ void TestFetchProtocols::orderAndFailureRule() {
     QStringList args;
     for (int n = 1; n <= 7; ++n) {
         const QString path = paths[n - 1];
+        if (failure == u"late") {
+            if (n <= failedAt)
+                args << "--fault" << QStringLiteral("%1=delay:%2").arg(path).arg(n * 8000);
+            continue;
+        }
         if (n == failedAt && failure == u"abc")
             args << "--text" << QStringLiteral("nmbro2.txt=abc");
         else if (n == failedAt)
@@ -110,28 +127,26 @@ void TestFetchProtocols::orderAndFailureRule() {
     // The budget bounds startup however the publisher stalls.
     QVERIFY2(took < budgetMs + 2000, qPrintable(QString::number(took)));
 
-    // One request at a time goes out in the list's order, and none after the
-    // failed one; as streams they all go out together. (A reused connection
-    // that closes without a reply is asked once more on a fresh one.)
-    if (protocol != Protocol::Http2) {
-        QStringList requested = publisher.requests();
-        requested.removeDuplicates();
-        QCOMPARE(requested, paths.mid(0, failedAt ? failedAt : 7));
-    }
+    // Every text up to the failed one was asked for.
+    const QStringList requested = publisher.requests();
+    for (const QString &path : paths.mid(0, failedAt ? failedAt : 7))
+        QVERIFY2(requested.contains(path), qPrintable(path));
 }
 
-void TestFetchProtocols::oneConnection_data() {
+void TestFetchProtocols::connections_data() {
     QTest::addColumn<Protocol>("protocol");
     QTest::addColumn<QString>("wire");    // the protocol the publisher saw
-    QTest::addColumn<int>("mostAtOnce");  // requests open on the connection at one time
-    QTest::newRow("h2: seven streams at once") << Protocol::Http2 << "h2" << 7;
-    QTest::newRow("https1: one after another") << Protocol::Https1 << "http/1.1" << 1;
-    QTest::newRow("http1: one after another") << Protocol::Http1 << "http/1.1" << 1;
+    QTest::addColumn<int>("count");       // connections opened
+    QTest::addColumn<int>("mostAtOnce");  // requests open on one connection at one time
+    QTest::newRow("h2: seven streams on one") << Protocol::Http2 << "h2" << 1 << 7;
+    QTest::newRow("https1: six at once") << Protocol::Https1 << "http/1.1" << 6 << 1;
+    QTest::newRow("http1: six at once") << Protocol::Http1 << "http/1.1" << 6 << 1;
 }
 
-void TestFetchProtocols::oneConnection() {
+void TestFetchProtocols::connections() {
     QFETCH(Protocol, protocol);
     QFETCH(QString, wire);
+    QFETCH(int, count);
     QFETCH(int, mostAtOnce);
 
     // Every reply 200 ms late, so requests sent together are open together.
@@ -145,10 +160,16 @@ void TestFetchProtocols::oneConnection() {
     QVERIFY(fx.boxes.shown.isEmpty());
     QCOMPARE(Receivers::read(fx), Receivers::expected(publisher.baseUrl(), 0));
     const QList<NodePublisher::Connection> connections = publisher.connections();
-    QCOMPARE(connections.size(), 1);
-    QCOMPARE(connections[0].protocol, wire);
-    QCOMPARE(connections[0].requests, 7);
-    QCOMPARE(connections[0].mostAtOnce, mostAtOnce);
+    QCOMPARE(connections.size(), count);
+    int requests = 0, most = 0;
+    for (const NodePublisher::Connection &c : connections) {
+        QCOMPARE(c.protocol, wire);
+        requests += c.requests;
+        most = std::max(most, c.mostAtOnce);
+    }
+    // Seven requests, none asked twice; the seventh waits for a free connection.
+    QCOMPARE(requests, 7);
+    QCOMPARE(most, mostAtOnce);
 }
 
 void TestFetchProtocols::streamsShareTheBudget() {
@@ -224,6 +245,82 @@ void TestFetchProtocols::lostHelperFailsOneBatch() {
     QCOMPARE(got.size(), 2);
     QVERIFY(inet.helperPid() > 0);
     QVERIFY(inet.helperPid() != helper);
+}
+
+// A stopped helper (SIGSTOP) never answers: the batch fails when its budget
+// is spent, the stopped helper is ended rather than left behind, and the next
+// batch gets a new one and its texts.
+void TestFetchProtocols::stoppedHelperFailsOneBatch() {
+    NodePublisher publisher(Protocol::Http1);
+    QVERIFY(publisher.start());
+    Inet inet;
+    inet.totalTimeoutMs = 1000;
+    inet.prepare();
+    const pid_t helper = inet.helperPid();
+    QVERIFY(helper > 0);
+    QCOMPARE(::kill(helper, SIGSTOP), 0);
+
+    const QStringList addresses{publisher.baseUrl() + remotePaths()[0],
+                                publisher.baseUrl() + remotePaths()[1]};
+    QStringList got;
+    auto take = [&got](qsizetype, const QString &text) {
+        got << text;
+        return true;
+    };
+    QVERIFY(!inet.OpenURLs(addresses, take));
+    QVERIFY(got.isEmpty());
+    QVERIFY(publisher.requests().isEmpty());
+    // Killed and reaped: no such process is left.
+    QVERIFY(::kill(helper, 0) != 0);
+
+    QVERIFY(inet.OpenURLs(addresses, take));
+    QCOMPARE(got.size(), 2);
+}
+
+// The helper keeps the batch's budget itself, not only each transfer's: over
+// HTTP/1.1 the seventh request waits for a free connection and goes out when
+// the first six land, 800 ms into a budget of 1000 ms. Its own transfer
+// time-out would let its reply in at 1.6 s; the batch's budget ends it first.
+// The helper is driven here without Inet, whose own watch would hide it.
+void TestFetchProtocols::helperKeepsTheBudget() {
+    NodePublisher publisher(Protocol::Http1, {"--delay", "800"});
+    QVERIFY(publisher.start());
+    const QByteArray path = Inet::helperPath().toLocal8Bit();
+    QVERIFY(!path.isEmpty());
+    int pair[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
+    char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    pid_t helper = -1;
+    QCOMPARE(::posix_spawn(&helper, path.constData(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    fetcher::Wire wire(pair[0], pair[0]);
+
+    std::string request = "batch 7 5000 1000 5 65536 0\n";
+    for (const QString &p : remotePaths()) {
+        const std::string address = (publisher.baseUrl() + p).toStdString();
+        request += std::to_string(address.size()) + '\n' + address;
+    }
+    QVERIFY(wire.send(request));
+    int bodies = 0;
+    std::string line;
+    // Generous: only a helper that never answers runs into this.
+    const int64_t deadline = fetcher::Wire::nowMs() + 20000;
+    while (wire.line(line, 128, deadline) && line.rfind("body ", 0) == 0) {
+        std::string body;
+        QVERIFY(wire.bytes(std::stoul(line.substr(5)), body, deadline));
+        ++bodies;
+        QVERIFY(wire.send("take\n"));
+    }
+    ::close(pair[0]);
+    ::waitpid(helper, nullptr, 0);
+    QCOMPARE(QString::fromStdString(line), QStringLiteral("end 0"));
+    QCOMPARE(bodies, 6);
+    QVERIFY(publisher.requests().contains(remotePaths()[6]));
 }
 
 QTEST_MAIN(TestFetchProtocols)

@@ -70,12 +70,13 @@ void TestPublisherFaults::faults_data() {
     QTest::newRow("empty body") << QStringList{"--text", "vttxtadd.txt="} << false << 0 << QString();
     QTest::newRow("offset 1e9") << QStringList{"--text", "nmbro2.txt=1e9"} << false << 6 << usual;
     QTest::newRow("offset -40000") << QStringList{"--text", "nmbro2.txt=-40000"} << false << 6 << usual;
-    // One after another on one connection: the first lands 500 ms before the
-    // budget runs out, the budget is gone before the second can.
+    // Six connections at once: the first six land 500 ms before the budget
+    // runs out, the budget is gone before the seventh, which waits for a free
+    // connection, can.
     QStringList late;
     for (const QString &path : remotePaths())
         late << "--fault" << path + QStringLiteral("=delay:%1").arg(kBudgetMs - 500);
-    QTest::newRow("each text just within the budget") << late << false << 2 << usual;
+    QTest::newRow("each text just within the budget") << late << false << 7 << usual;
 }
 
 void TestPublisherFaults::faults() {

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/accesscode.h"
+#include "core/settingkeys.h"
 #include "core/twips.h"
 #include "windowtest.h"
 
@@ -257,18 +259,27 @@ private slots:
         QVERIFY(fx->boxes.shown.isEmpty());
     }
 
+    // Only the exact code reveals the panel; text that is the code once blanks
+    // at its ends are trimmed and its letter case folded goes nowhere either,
+    // so the code never becomes a host name to look up.
     void revealByAccessCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("reveals");
-        QTest::newRow("exact code") << "806.qkz" << true;
-        QTest::newRow("upper case") << "806.QKZ" << false;
-        QTest::newRow("blank before") << " 806.qkz" << false;
-        QTest::newRow("blank after") << "806.qkz " << false;
-        QTest::newRow("part of it") << "806.qk" << false;
+        QTest::addColumn<bool>("navigates");
+        QTest::newRow("exact code") << "806.qkz" << true << false;
+        QTest::newRow("upper case") << "806.QKZ" << false << false;
+        QTest::newRow("mixed case") << "806.qKz" << false << false;
+        QTest::newRow("blank before") << " 806.qkz" << false << false;
+        QTest::newRow("blank after") << "806.qkz " << false << false;
+        QTest::newRow("no-break space, upper case") << "\u00a0806.QKZ " << false << false;
+        QTest::newRow("part of it") << "806.qk" << false << true;
+        QTest::newRow("blank inside") << "806. qkz" << false << true;
+        QTest::newRow("more after it") << "806.qkz/" << false << true;
     }
     void revealByAccessCode() {
         QFETCH(QString, typed);
         QFETCH(bool, reveals);
+        QFETCH(bool, navigates);
         startOnMembers();
         QVERIFY(!panelShown());
         type(QStringLiteral("txtUrl"), typed);
@@ -276,14 +287,14 @@ private slots:
         click(QStringLiteral("cmdGo"));
 
         QCOMPARE(panelShown(), reveals);
-        if (reveals) {
-            // The code goes nowhere; the box shows the page still on screen.
-            QVERIFY(b->calls.isEmpty());
-            QCOMPARE(text(QStringLiteral("txtUrl")), kMembers);
-        } else {
+        if (navigates) {
             // Typed text, completed as an address bar does.
             QCOMPARE(b->navigations(), QStringList{QStringLiteral("https://") + typed.trimmed()});
+        } else {
+            QVERIFY(b->calls.isEmpty());
         }
+        // The exact code puts the page still on screen back into the box.
+        QCOMPARE(text(QStringLiteral("txtUrl")), reveals ? kMembers : typed);
     }
 
     void revealByEnter() {
@@ -315,6 +326,47 @@ private slots:
         click(QStringLiteral("cmdGo"));
         QVERIFY(panelShown());
         QCOMPARE(b->navigations(), QStringList{"https://806.qkz"});  // typed, completed
+    }
+
+    // An access code stored the older way (a bare SHA-256) still reveals the
+    // panel, and once entered it is replaced by a salted hash of the code,
+    // written with the other settings when the window closes.
+    void olderAccessCodeReplaced() {
+        const QString app = fx->appName();
+        const settingkeys::Key &hash = settingkeys::AccessCodeHash, &old = settingkeys::AccessCodeSha256;
+        // printf %s 'other code' | sha256sum
+        fx->setConfig(QStringLiteral("AccessCodeSha256"),
+                      QStringLiteral("41ce7d3acc1d625b0dc70d46e9b6b3737b4496dda3303f6b0781634381a3bd6a"));
+        startOnMembers();
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        QVERIFY(!fx->store->hasSetting(app, hash.section, hash.name));
+        type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(panelShown());
+
+        QVERIFY(fx->window->close());
+        SettingsStore reread(fx->store->path());
+        QVERIFY(!reread.hasSetting(app, old.section, old.name));
+        const QString stored = reread.getSetting(app, hash.section, hash.name);
+        QVERIFY2(stored.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(stored));
+        QVERIFY(accesscode::matches(stored, QStringLiteral("other code")));
+        QVERIFY(!stored.contains(QStringLiteral("41ce7d3a")));
+
+        // The next start reads the hash: the code still reveals, nothing else does.
+        fx = std::make_unique<WindowFixture>(server->baseUrl());
+        fx->setConfig(QStringLiteral("AccessCodeHash"), stored);
+        startOnMembers();
+        type(QStringLiteral("txtUrl"), QStringLiteral("806.qkz"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        type(QStringLiteral("txtUrl"), QStringLiteral("Other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(!panelShown());
+        type(QStringLiteral("txtUrl"), QStringLiteral("other code"));
+        click(QStringLiteral("cmdGo"));
+        QVERIFY(panelShown());
     }
 
     void expandClsRevealKeepsWidth() {

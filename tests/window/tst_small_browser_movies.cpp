@@ -20,12 +20,16 @@ class TestSmallBrowserMovies : public WindowTest {
 private slots:
     void enterInSmallAddressBox_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("asked");  // as an address bar completes it
+        QTest::addColumn<QString>("asked");  // as an address bar completes it; empty: nothing opened
         QTest::newRow("address") << "http://127.0.0.1:1/other.htm"
                                  << "http://127.0.0.1:1/other.htm";
-        // The access code only sends the small browser there; nothing is revealed.
+        // The access code and the texts that read as it go nowhere, and nothing is revealed.
         QTest::newRow("access code") << "806.qkz"
-                                     << "https://806.qkz";
+                                     << "";
+        QTest::newRow("code in other case, blanks around") << " 806.QkZ  "
+                                                           << "";
+        QTest::newRow("near the code but not it") << "806.qkz.x"
+                                                  << "https://806.qkz.x";
         QTest::newRow("text kept as it is") << "  not an address "
                                             << "https://not an address";
     }
@@ -39,8 +43,10 @@ private slots:
 
         press(QStringLiteral("txtURL2"), Qt::Key_Return);
         QCOMPARE(fx->keystroke.tabs, 1);
-        QCOMPARE(fx->small()->calls,
-                 (QStringList{QStringLiteral("Navigate ") + asked, QStringLiteral("SetFocus")}));
+        QStringList calls{QStringLiteral("SetFocus")};
+        if (!asked.isEmpty())
+            calls.prepend(QStringLiteral("Navigate ") + asked);
+        QCOMPARE(fx->small()->calls, calls);
         QCOMPARE(this->text(QStringLiteral("txtURL2")), text);
         QCOMPARE(fx->main()->calls.size(), mainCalls);
         QVERIFY(!find("txtNmbr")->isVisible());

@@ -179,10 +179,12 @@ private slots:
             QCOMPARE(observe(it.key()), QString(it.value()).replace(QStringLiteral("BASE"), base));
     }
 
-    void sevenFetchesShareOneConnection() {
+    void sevenFetchesOnSixConnections() {
+        // Plain HTTP/1.1: up to six connections at once, as browsers open them.
         start();
         QVERIFY(fx->boxes.shown.isEmpty());
-        QCOMPARE(server->connections(), 1);
+        QVERIFY2(server->connections() >= 2 && server->connections() <= 6,
+                 qPrintable(QString::number(server->connections())));
     }
 
     void anotherFolderStartsAfresh() {

@@ -240,11 +240,12 @@ demo::Page serve(const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(state.mutex);
         base = state.base;
     }
-    std::string action, setCookie;
+    std::string action;
+    std::vector<std::string> setCookies;
     auto page = demo::renderBrowserTestPage(base, path, req.params, req.get_header_value("Cookie"),
-                                            &setCookie, &action);
-    if (!setCookie.empty())
-        res.set_header("Set-Cookie", setCookie);
+                                            &setCookies, &action);
+    for (const std::string &c : setCookies)
+        res.set_header("Set-Cookie", c);
     if (!page)
         page = demo::renderSite(base, path, req.params, &action);
     if (!page)

@@ -453,6 +453,16 @@ Page historyPage() {
     return {200, "text/html; charset=utf-8", document("History", c, testCss)};
 }
 
+// A page whose script stops answering for good 300 ms after it loads: its
+// renderer spins in an endless loop.
+Page hangPage() {
+    std::string c =
+        "<h1>Busy</h1>\n"
+        "<p id=\"state\">This page's script never ends.</p>\n"
+        "<script>setTimeout(() => { for (;;) {} }, 300);</script>\n";
+    return {200, "text/html; charset=utf-8", document("Busy", c, testCss)};
+}
+
 // A comment or message page that asks "Send it?" before it sends.
 Page askingActionPage(const std::string &action, const std::string &title, const Params &params,
                       std::string *record) {
@@ -478,9 +488,9 @@ Page sentPage(const Params &params, std::string *record) {
             document("Sent", "<h1>Sent</h1>\n<p id=\"sent\">" + htmlEscape(what) + "</p>\n", testCss)};
 }
 
-// The value of the session cookie in a Cookie header, empty when absent.
-std::string sessionCookie(const std::string &header) {
-    const std::string key = "vtsession=";
+// The value of cookie `name` in a Cookie header, empty when absent.
+std::string cookieValue(const std::string &header, const std::string &name) {
+    const std::string key = name + "=";
     for (size_t at = header.find(key); at != std::string::npos; at = header.find(key, at + 1)) {
         if (at != 0 && header[at - 1] != ' ' && header[at - 1] != ';')
             continue;
@@ -491,9 +501,12 @@ std::string sessionCookie(const std::string &header) {
     return {};
 }
 
-// Sign-in kept in a persistent cookie: with `name` it signs in (letters and
-// digits only); without, it records and shows who the cookie says.
-Page sessionPage(const Params &params, const std::string &cookie, std::string *setCookie,
+// Sign-in as most sites keep it: the session in a browser-session cookie (no
+// expiry, as PHP, Java and ASP sessions are), beside a lasting cookie (30
+// days) that remembers the name. With `name` it signs in (letters and digits
+// only); without, it records and shows what each cookie says
+// ("session <name or -> lasting <name or ->").
+Page sessionPage(const Params &params, const std::string &cookie, std::vector<std::string> *setCookies,
                  std::string *record) {
     const std::string name = param(params, "name");
     if (!name.empty()) {
@@ -501,14 +514,18 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
             return {400, "text/html; charset=utf-8", document("Sign in", "<h1>Bad name</h1>\n", testCss)};
         if (record)
             *record = "signin " + name;
-        if (setCookie)
-            *setCookie = "vtsession=" + name + "; Max-Age=2592000; Path=/; HttpOnly; SameSite=Lax";
+        if (setCookies) {
+            setCookies->push_back("vtsession=" + name + "; Path=/; HttpOnly; SameSite=Lax");
+            setCookies->push_back("vtname=" + name + "; Max-Age=2592000; Path=/; SameSite=Lax");
+        }
         return {200, "text/html; charset=utf-8",
                 document("Signed in", "<h1 id=\"who\">Signed in as " + name + "</h1>\n", testCss)};
     }
-    const std::string who = sessionCookie(cookie);
+    const std::string who = cookieValue(cookie, "vtsession");
+    const std::string lasting = cookieValue(cookie, "vtname");
     if (record)
-        *record = "session " + (who.empty() ? std::string("-") : who);
+        *record = "session " + (who.empty() ? std::string("-") : who) + " lasting " +
+                  (lasting.empty() ? std::string("-") : lasting);
     if (!who.empty())
         return {200, "text/html; charset=utf-8",
                 document("Signed in", "<h1 id=\"who\">Signed in as " + htmlEscape(who) + "</h1>\n", testCss)};
@@ -532,7 +549,7 @@ Page sessionPage(const Params &params, const std::string &cookie, std::string *s
 
 std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &path,
                                           const Params &params, const std::string &cookie,
-                                          std::string *setCookie, std::string *action) {
+                                          std::vector<std::string> *setCookies, std::string *action) {
     if (path == "/net/test/guard")
         return guardPage(base);
     if (path == "/net/test/dialogs")
@@ -543,6 +560,8 @@ std::optional<Page> renderBrowserTestPage(const std::string &base, const std::st
         return alertReloadPage(base, params);
     if (path == "/net/test/history")
         return historyPage();
+    if (path == "/net/test/hang")
+        return hangPage();
     if (path == "/net/test/comment")
         return askingActionPage("comment", "Post a comment", params, action);
     if (path == "/net/test/message")
@@ -550,7 +569,7 @@ std::optional<Page> renderBrowserTestPage(const std::string &base, const std::st
     if (path == "/net/test/sent")
         return sentPage(params, action);
     if (path == "/net/test/session")
-        return sessionPage(params, cookie, setCookie, action);
+        return sessionPage(params, cookie, setCookies, action);
     return std::nullopt;
 }
 

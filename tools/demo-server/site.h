@@ -36,12 +36,14 @@ std::optional<Page> renderSite(const std::string &base, const std::string &path,
 
 // Small pages that behave like the forms of real sites, for the browser
 // tests: under /net/test/, a page that guards unsaved text, the page's own
-// questions, alert loops, in-page history steps, comment and message pages
-// that ask before they send, and a sign-in kept in a cookie. `cookie` is the
-// request's Cookie header; a cookie the page sets goes to `setCookie` (the
-// Set-Cookie header's value). Returns nothing for other paths; `action` as above.
+// questions, alert loops, in-page history steps, a page whose script never
+// ends, comment and message pages
+// that ask before they send, and a sign-in kept in cookies. `cookie` is the
+// request's Cookie header; each cookie the page sets goes to `setCookies` (one
+// Set-Cookie header's value each). Returns nothing for other paths; `action`
+// as above.
 std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &path,
                                           const Params &params, const std::string &cookie,
-                                          std::string *setCookie, std::string *action);
+                                          std::vector<std::string> *setCookies, std::string *action);
 
 }  // namespace demo

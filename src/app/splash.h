@@ -1,0 +1,30 @@
+#pragma once
+// The startup splash: the program's name and icon and how many of the
+// publisher's seven settings have arrived, shown from the first moments of
+// startup until the window shows (or a failure box is about to).
+#include <QSplashScreen>
+
+#include "platform/platform.h"
+
+class StartupSplash : public QSplashScreen, public StartupProgress {
+    Q_OBJECT
+public:
+    // `publisherUrl` names the host the settings come from.
+    explicit StartupSplash(const QString &publisherUrl);
+
+    // Shows it and has it drawn on the screen (the icon and the name) before
+    // returning, then adds the progress line "… 0 of 7".
+    void showNow();
+
+    void fetched(int done, int total) override;
+    void close() override { QSplashScreen::close(); }
+
+    // "Fetching settings from HOST… DONE of TOTAL".
+    static QString progressText(const QString &host, int done, int total);
+
+protected:
+    void drawContents(QPainter *painter) override;
+
+private:
+    QString m_host;
+};

@@ -1,0 +1,151 @@
+// The real program started as a person starts it, under the window manager:
+// its splash is on the screen while the publisher's settings come in and goes
+// when the window shows; when the fetch fails, the failure box comes after the
+// splash has gone, and the window after the box.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/settingkeys.h"
+#include "demoserver.h"
+#include "e2e.h"
+#include "nodepublisher.h"
+#include "platform/settingsstore.h"
+
+#ifndef VT_PROGRAM_PATH
+#error "VT_PROGRAM_PATH must name the program"
+#endif
+
+namespace {
+
+struct Shown {
+    QString id;
+    QString name;
+    QRect geometry;
+};
+
+QString output(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The program's windows that are on the screen now.
+QList<Shown> shownWindows(qint64 pid) {
+    QList<Shown> found;
+    const QStringList ids = output({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), QString::number(pid)})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        Shown s{id.trimmed(), output({QStringLiteral("getwindowname"), id.trimmed()}).trimmed(), {}};
+        QMap<QString, int> g;
+        for (const QString &line :
+             output({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), s.id}).split(u'\n'))
+            if (line.contains(u'='))
+                g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
+        s.geometry = QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
+                           g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+        found << s;
+    }
+    return found;
+}
+
+bool isSplash(const Shown &s) {
+    return s.geometry.size() == QSize(360, 120);
+}
+bool isMainWindow(const Shown &s) {
+    return s.geometry.width() >= 600 && s.geometry.height() >= 400;
+}
+bool any(const QList<Shown> &windows, bool (*what)(const Shown &)) {
+    return std::any_of(windows.begin(), windows.end(), what);
+}
+
+}  // namespace
+
+class TestStartupSplash : public QObject {
+    Q_OBJECT
+    QTemporaryDir home;
+    QProcessEnvironment env;
+
+    void configure(const QString &publisher) {
+        for (const char *d : {"home", "config", "data", "cache"})
+            QVERIFY(QDir(home.path()).mkpath(QString::fromLatin1(d)));
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        SettingsStore store(home.filePath(QStringLiteral("config/Vantrel/registry.ini")));
+        const QString app = settingkeys::appNameFor(
+            QDir::toNativeSeparators(QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).canonicalPath()));
+        store.saveSetting(app, settingkeys::PublisherUrl.section, settingkeys::PublisherUrl.name, publisher);
+        store.saveSetting(app, settingkeys::HomeUrl.section, settingkeys::HomeUrl.name,
+                          publisher + QStringLiteral("/texts/vttxthom.txt"));
+        QVERIFY(store.sync());
+    }
+
+    static void end(QProcess &program) {
+        program.terminate();
+        if (!program.waitForFinished(20000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+private slots:
+    void splashUntilTheWindowShows() {
+        // Every text 1.5 s late: six at once, then the seventh, about 3 s in all.
+        NodePublisher publisher(NodePublisher::Protocol::Http1, {"--delay", "1500"});
+        QVERIFY(publisher.start());
+        configure(publisher.baseUrl());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VT_PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted(10000));
+
+        // The splash is there before any text has arrived, and no window yet.
+        QList<Shown> windows;
+        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isSplash), 10000);
+        QVERIFY(!any(windows, isMainWindow));
+        // Then the window, and the splash is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isMainWindow), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!any(shownWindows(program.processId()), isSplash), 10000);
+        QVERIFY(publisher.requests().contains(QStringLiteral("/texts/VTTXTgoogle.txt")));
+        end(program);
+    }
+
+    void failureBoxAfterTheSplash() {
+        configure(QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort()));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VT_PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted(10000));
+
+        QList<Shown> windows;
+        auto boxShown = [&] {
+            windows = shownWindows(program.processId());
+            return std::any_of(windows.begin(), windows.end(),
+                               [](const Shown &s) { return s.name == u"VTPro3"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(boxShown(), 20000);
+        QVERIFY(!any(windows, isSplash));
+        QVERIFY(!any(windows, isMainWindow));
+        // OK on the box with the keyboard: the window follows.
+        const Shown box =
+            *std::find_if(windows.begin(), windows.end(), [](const Shown &s) { return s.name == u"VTPro3"; });
+        QVERIFY(xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box.id}));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isMainWindow), 20000);
+        QVERIFY(!any(windows, isSplash));
+        end(program);
+    }
+};
+
+QTEST_MAIN(TestStartupSplash)
+#include "tst_startup_splash.moc"
