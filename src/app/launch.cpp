@@ -61,6 +61,11 @@ void prepareWebEngine() {
     if (!flags.contains("--disable-gpu") &&
         QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    // On Linux the web engine leaves the pages out of the accessibility tree
+    // unless asked: a screen reader would find the browsers empty. The engine
+    // still builds a page's tree only while an assistive tool is listening.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     prepareMovieEngine();
 }
 

@@ -3,6 +3,7 @@
 #include "app/vtpro3.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/comboaccessible.h"
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
 #include "core/twips.h"
@@ -29,6 +31,9 @@
 // The resources live in the static library; they are registered explicitly.
 static void initResources() {
     Q_INIT_RESOURCE(vticons);
+    // Once for the process: combo boxes read by their names (app/comboaccessible.h).
+    static const bool installed = (QAccessible::installFactory(namedComboAccessible), true);
+    Q_UNUSED(installed);
 }
 
 // The icon drawn at each size the desktop asks for, so that it stays sharp

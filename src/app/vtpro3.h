@@ -295,6 +295,11 @@ private:
     bool goToFormedAddress(const QString &address, const QString &refusedNote = {});
     bool m_txtUrlTyped = false;
     bool m_txtURL2Typed = false;
+    // Typed text in `box` that its browser refused: a short note under the box
+    // says why, and Enter leaves the focus in the box.
+    void refuseTypedAddress(QLineEdit *box);
+    QLabel *m_addressNote = nullptr;
+    QLineEdit *m_refusedBox = nullptr;  // set by the Go action that refused the box's text
 
     // Control groups, each listed once in control creation.
     using ClickHandler = void (VTPro3::*)();

@@ -128,8 +128,15 @@ QWidget *VTPro3::makeControl(const inventory::Control &row, QWidget *parent) {
     w->setToolTip(QString::fromUtf8(row.tooltip));
     if (row.fontFamily)
         w->setFont(QFont(QString::fromLatin1(row.fontFamily), row.fontPoints));
-    const bool captioned = row.kind == Kind::Button || row.kind == Kind::Label;
-    nameForReaders(w, captioned ? text : QString(), QString::fromUtf8(row.readerName));
+    if (row.kind == Kind::Label && !text.isEmpty()) {
+        // A label with a caption is read by its text, which follows every
+        // change (the count, the clock); a fixed accessible name would keep
+        // reading the caption it had at creation. Its tooltip says what it is.
+        w->setAccessibleDescription(w->toolTip());
+    } else {
+        const bool captioned = row.kind == Kind::Button || row.kind == Kind::Label;
+        nameForReaders(w, captioned ? text : QString(), QString::fromUtf8(row.readerName));
+    }
     return w;
 }
 
@@ -209,6 +216,8 @@ void VTPro3::createControls() {
     cmdSwitch->setVisible(false);
     cmdSwitch->setEnabled(false);
     lblCount->setAlignment(Qt::AlignCenter);
+    // "Speed#:" labels the count for screen readers.
+    Label3->setBuddy(lblCount);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lstOne->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,6 +1,8 @@
 // The main browser's navigation: the Go action, Enter in the address box, Home,
 // Search, Back x1 to x4, Forward, Refresh and Stop.
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "app/vtpro3.h"
 #include "core/address_rules.h"
@@ -29,9 +31,40 @@ bool VTPro3::goAction() {
     // shown) must be a web address as it stands; text the person typed is
     // completed as an address bar does first. The browser refuses anything
     // that is not an http: or https: address.
-    if (m_txtUrlTyped)
-        return wbBro1->NavigateTyped(txtUrl->text());
-    return wbBro1->Navigate(txtUrl->text());
+    if (!m_txtUrlTyped)
+        return wbBro1->Navigate(txtUrl->text());
+    if (wbBro1->NavigateTyped(txtUrl->text()))
+        return true;
+    refuseTypedAddress(txtUrl);
+    return false;
+}
+
+void VTPro3::refuseTypedAddress(QLineEdit *box) {
+    m_refusedBox = box;
+    if (!m_addressNote) {
+        m_addressNote = new QLabel(this);
+        m_addressNote->setObjectName(QStringLiteral("addressNote"));
+        m_addressNote->setTextFormat(Qt::PlainText);
+        m_addressNote->setForegroundRole(QPalette::ToolTipText);
+        m_addressNote->setBackgroundRole(QPalette::ToolTipBase);
+        m_addressNote->setAutoFillBackground(true);
+        m_addressNote->setFrameShape(QFrame::Box);
+        m_addressNote->setMargin(2);
+        auto *hide = new QTimer(m_addressNote);
+        hide->setObjectName(QStringLiteral("addressNoteTimer"));
+        hide->setSingleShot(true);
+        hide->setInterval(10000);
+        connect(hide, &QTimer::timeout, m_addressNote, &QWidget::hide);
+        // The note goes once the person edits the text it is about.
+        for (QLineEdit *b : {txtUrl, txtURL2})
+            connect(b, &QLineEdit::textEdited, m_addressNote, &QWidget::hide);
+    }
+    m_addressNote->setText(whyNotWebAddress(completeTypedAddress(box->text())));
+    m_addressNote->adjustSize();
+    m_addressNote->move(box->mapTo(this, QPoint(0, box->height() + 1)));
+    m_addressNote->show();
+    m_addressNote->raise();
+    m_addressNote->findChild<QTimer *>(QStringLiteral("addressNoteTimer"))->start();
 }
 
 void VTPro3::setFormedAddress(const QString &address) {
@@ -70,7 +103,15 @@ void VTPro3::enterInAddressBox(int &keyAscii, void (VTPro3::*go)(), WebBrowser *
         return;
     m_platform.keystroke->postTab(this);
     keyAscii = 0;
+    m_refusedBox = nullptr;
     (this->*go)();
+    if (QLineEdit *box = std::exchange(m_refusedBox, nullptr)) {
+        // Refused typed text: the focus stays in the box to mend it, also
+        // once the Tab sent before the Go action has arrived.
+        QMetaObject::invokeMethod(
+            this, [box] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        return;
+    }
     browser->SetFocus();
 }
 

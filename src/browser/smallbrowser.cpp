@@ -11,10 +11,10 @@ void VTPro3::cmdGo2_Click() {
     // never opened, so no host name lookup carries it off the machine.
     if (readsAsAccessCode(txtURL2->text()))
         return;
-    if (m_txtURL2Typed)
-        wbBro2->NavigateTyped(txtURL2->text());
-    else
+    if (!m_txtURL2Typed)
         wbBro2->Navigate(txtURL2->text());
+    else if (!wbBro2->NavigateTyped(txtURL2->text()))
+        refuseTypedAddress(txtURL2);
 }
 
 void VTPro3::txtURL2_KeyPress(int &keyAscii) {

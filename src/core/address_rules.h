@@ -30,10 +30,17 @@ QString visibleAddress(const QString &address);
 bool isWebUrl(const QUrl &url);
 
 // Typed text as a browser's address bar reads it: blanks around it are
-// dropped, and text without a scheme ("example.org/a", "localhost:8080",
-// "//example.org") becomes an https: address. Text with a scheme is left as it
-// is, so the rule above still refuses "javascript:..." or "file:...".
+// dropped, and text without a scheme becomes an address: over http for the
+// machine itself ("localhost:8080", "app.localhost"), an IP address
+// ("127.0.0.1:50802/p1", "[::1]") or a one-label name of the local network
+// ("intranet/wiki"); over https for every other host ("example.org/a",
+// "//example.org"). Text with a scheme is left as it is, so the rule above
+// still refuses "javascript:..." or "file:...".
 QString completeTypedAddress(const QString &typed);
+
+// Whether typed text names its scheme ("http://x", "file:..."); "host:8080"
+// is a host and its port, not a scheme.
+bool hasTypedScheme(const QString &typed);
 
 // Whether the engine may load `url` into a page's frame. The page itself only
 // shows web pages (isWebUrl); a frame inside a web page may also hold the

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWidget>
 
 #include "core/address_rules.h"
@@ -20,6 +21,27 @@ QString unloadQuestion() {
 }
 
 }  // namespace
+
+// Watches the page's own main-frame requests for the method each address was
+// asked with, so that the page knows when what it shows is what a form's
+// POST produced.
+class FormPostWatch : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            m_posted.insert(info.requestUrl(), info.requestMethod() == "POST");
+    }
+    // Whether `url` was last asked for with a POST; forgets the rest.
+    bool takePosted(const QUrl &url) {
+        const bool posted = m_posted.value(url, false);
+        m_posted.clear();
+        return posted;
+    }
+
+private:
+    QHash<QUrl, bool> m_posted;
+};
 
 // Stands in for a window that a page asked for. It never loads anything and
 // is never shown: the first web address asked for in it opens in the page
@@ -60,35 +82,69 @@ private:
 };
 
 SilentPage::SilentPage(QWebEngineProfile *profile, QWidget *view, PageDialogs *dialogs)
-    : QWebEnginePage(profile, view), m_view(view), m_dialogs(dialogs) {
+    : QWebEnginePage(profile, view),
+      m_view(view),
+      m_dialogs(dialogs),
+      m_formPosts(std::make_unique<FormPostWatch>()) {
+    m_questionClock.start();
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
-        // A page that reloads or moves on by itself keeps its count, so an
-        // alert on every load can't hold the window either.
-        if (m_personActed || m_programAsked)
-            m_boxes = 0;
+        // A page that reloads or moves on by itself keeps its count and its
+        // stop, so an alert on every load can't hold the window either.
+        m_questions.loadStarted(m_personActed || m_programAsked);
         m_personActed = m_programAsked = false;
     });
+    setUrlRequestInterceptor(m_formPosts.get());
+    connect(this, &QWebEnginePage::loadFinished, this,
+            [this] { m_formResult = m_formPosts->takePosted(url()); });
+    // Geolocation, notifications, camera, microphone, screen sharing and the
+    // rest are refused at once: the page's promise or callback gets its
+    // answer, and nothing is asked.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
     // The person is never asked to accept a bad certificate.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
 }
 
-SilentPage::~SilentPage() = default;
+SilentPage::~SilentPage() {
+    setUrlRequestInterceptor(nullptr);
+}
+
+bool SilentPage::mayReload() {
+    return !m_formResult || m_dialogs->resend(m_view, caption(url()));
+}
+
+template <class Show>
+bool SilentPage::putQuestion(Show show) {
+    const PageQuestions::Verdict verdict = m_questions.ask(m_questionClock.elapsed());
+    if (verdict == PageQuestions::Verdict::Unseen)
+        return false;
+    bool stop = false;
+    const bool answer = show(verdict == PageQuestions::Verdict::ShowWithStop ? &stop : nullptr);
+    if (stop)
+        m_questions.stopAsking();
+    return answer;
+}
 
 void SilentPage::javaScriptAlert(const QUrl &origin, const QString &msg) {
-    if (mayAsk())
-        m_dialogs->alert(m_view, caption(origin), msg);
+    putQuestion([&](bool *stop) {
+        m_dialogs->alert(m_view, caption(origin), msg, stop);
+        return true;
+    });
 }
 
 bool SilentPage::javaScriptConfirm(const QUrl &origin, const QString &msg) {
     if (msg == unloadQuestion())
         return silent || m_dialogs->confirm(m_view, caption(origin), msg);
-    return mayAsk() && m_dialogs->confirm(m_view, caption(origin), msg);
+    return putQuestion([&](bool *stop) { return m_dialogs->confirm(m_view, caption(origin), msg, stop); });
 }
 
 bool SilentPage::javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &def,
                                   QString *result) {
-    return mayAsk() && m_dialogs->prompt(m_view, caption(origin), msg, def, result);
+    return putQuestion(
+        [&](bool *stop) { return m_dialogs->prompt(m_view, caption(origin), msg, def, result, stop); });
 }
 
 // A link or script that asks for a new window opens in this one. One stand-in
@@ -134,13 +190,6 @@ QString SilentPage::caption(const QUrl &origin) {
     // in its xn-- form.
     const QString host = shownHost(origin.host(QUrl::FullyEncoded));
     return host.isEmpty() ? QStringLiteral("Web page") : host;
-}
-
-bool SilentPage::mayAsk() {
-    if (m_boxes >= kBoxesPerLoad)
-        return false;
-    ++m_boxes;
-    return true;
 }
 
 bool SilentPage::windowAllowed() {

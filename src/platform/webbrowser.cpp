@@ -4,6 +4,7 @@
 #include "core/host_display.h"
 #include "core/twips.h"
 #include "platform/browserprofile.h"
+#include "platform/downloads.h"
 #include "platform/holdgate.h"
 #include "platform/hungpagewatch.h"
 #include "platform/silentpage.h"
@@ -18,7 +19,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -71,6 +74,19 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
+    // In-page steps (#fragment, pushState, replaceState) load nothing; they
+    // are reported as a finished load, so the address box follows the page.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!m_page->isLoading())
+            emit DownloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::typedLoadEnded);
+    // Downloads of this browser's page are kept in the download folder.
+    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *download) {
+                if (download->page() == m_page)
+                    keepDownload(download, this);
+            });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (!m_hungPageAddress.isEmpty())
@@ -92,6 +108,7 @@ void WebEngineBrowser::releaseHiddenLoads() {
 }
 
 bool WebEngineBrowser::Navigate(const QString &address) {
+    m_httpFallback.clear();
     if (!isWebAddress(address))
         return false;
     m_page->programAsked();
@@ -132,11 +149,46 @@ bool WebEngineBrowser::goToOffset(int offset) {
     if (to < 0 || to >= h->count())
         return false;
     m_page->programAsked();
+    m_httpFallback.clear();
     h->goToItem(h->itemAt(to));
     return true;
 }
 
+bool WebEngineBrowser::NavigateTyped(const QString &typed) {
+    const QString address = completeTypedAddress(typed);
+    if (!Navigate(address))
+        return false;
+    // A host given without a scheme that was tried over https gets one more
+    // try over http when nothing answers https there.
+    if (!hasTypedScheme(typed) && address.startsWith(QLatin1String("https://"))) {
+        m_httpFallback = QUrl(address);
+        m_httpFallback.setScheme(QStringLiteral("http"));
+    }
+    return true;
+}
+
+void WebEngineBrowser::typedLoadEnded(const QWebEngineLoadingInfo &info) {
+    if (!m_httpFallback.isValid() || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    QUrl tried = m_httpFallback;
+    tried.setScheme(QStringLiteral("https"));
+    if (info.url() != tried)
+        return;
+    const QUrl fallback = std::exchange(m_httpFallback, {});
+    // Only a connection refused or reset: a certificate error stays refused,
+    // and any other failure is the server's own answer.
+    constexpr int kConnectionReset = -101, kConnectionRefused = -102;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+        info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
+        (info.errorCode() == kConnectionReset || info.errorCode() == kConnectionRefused))
+        m_view->setUrl(fallback);
+}
+
 void WebEngineBrowser::Refresh() {
+    m_httpFallback.clear();
+    // What a form's POST produced is loaded again only when the person says so.
+    if (!m_page->mayReload())
+        return;
     m_page->programAsked();
     if (!m_heldAddress.isEmpty()) {
         openHeldAddress();
@@ -151,6 +203,7 @@ void WebEngineBrowser::Refresh() {
 
 void WebEngineBrowser::Stop() {
     m_heldAddress.clear();
+    m_httpFallback.clear();
     m_view->stop();
 }
 
@@ -177,7 +230,9 @@ void WebEngineBrowser::renderProcessGone() {
     // Reload once; a second crash soon after shows a plain notice instead of
     // looping. The notice keeps the failed page's address, so the address box
     // still shows that page and Refresh tries it again.
-    if (m_crashes.crashedAgain())
+    // A page that a form's POST produced is not loaded again unasked: that
+    // would send the form a second time.
+    if (m_crashes.crashedAgain() || m_page->formResult())
         m_page->showNotice(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"),
                            m_view->url());
     else

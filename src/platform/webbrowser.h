@@ -11,6 +11,7 @@
 #include "platform/pagedialogs.h"
 
 class QLabel;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 class SilentPage;
 class QWebEngineProfile;
@@ -31,9 +32,10 @@ public:
     // refused, nothing happens, and the result is false.
     virtual bool Navigate(const QString &address) = 0;
     // The same for text a person typed into an address box: completed first as
-    // a browser's address bar completes it ("example.org" is
-    // https://example.org), then held to the same rule.
-    bool NavigateTyped(const QString &typed);
+    // a browser's address bar completes it (completeTypedAddress: "example.org"
+    // is https://example.org, "localhost:8080" http://localhost:8080), then
+    // held to the same rule.
+    virtual bool NavigateTyped(const QString &typed);
     // One step in the browser's own history; false where there is no page to go to.
     virtual bool GoBack() = 0;
     virtual bool GoForward() = 0;
@@ -74,6 +76,9 @@ public:
     ~WebEngineBrowser() override;
 
     bool Navigate(const QString &address) override;
+    // A host typed without a scheme that is tried over https and refuses or
+    // resets the connection is tried once more over http.
+    bool NavigateTyped(const QString &typed) override;
     bool GoBack() override;
     bool GoForward() override;
     void Refresh() override;
@@ -107,6 +112,7 @@ private:
     void endHungPage();
     void reopenAfterHungPage();
     void showNote(const QString &text);
+    void typedLoadEnded(const QWebEngineLoadingInfo &info);
     bool goToOffset(int offset);
     bool controlDragEvent(QWidget *target, QEvent *event);
 
@@ -119,4 +125,5 @@ private:
     static constexpr int kNoteMs = 6000;  // how long a note stays
     QLabel *m_note = nullptr;
     QTimer *m_noteTimer = nullptr;
+    QUrl m_httpFallback;  // the http address of a typed host being tried over https
 };

@@ -72,6 +72,9 @@ void RufflePanel::start() {
     if (m_started || m_fallback)
         return;
     m_started = true;
+    // Its window's state matters also to a panel that was never shown (swfTwo
+    // while the tool view is off): a minimised window takes no new movie.
+    watchWindow();
     m_stage = MovieStage::of(this, m_host, m_profile);
     m_stage->attach(this);
     fetchMovie();
@@ -211,7 +214,7 @@ void RufflePanel::sendMovie() {
     // While the window is minimised nobody can see a new movie: it waits,
     // fetched, and goes in when the window is restored, so that a rotation
     // tick costs the minimised program next to nothing.
-    if (m_window && m_window->isMinimized())
+    if (window()->isMinimized())
         return;
     // After a crash the page takes one movie at a time; the stage calls
     // again once it is this panel's turn.
@@ -346,6 +349,6 @@ void RufflePanel::updateSeen() {
         }
     }
     // A movie that came while the window was minimised.
-    if (!m_pendingData.isEmpty() && m_window && !m_window->isMinimized())
+    if (!m_pendingData.isEmpty() && !window()->isMinimized())
         sendMovie();
 }

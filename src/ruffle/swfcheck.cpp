@@ -37,19 +37,34 @@ qint64 inflatedZlib(const QByteArray &data, qint64 limit) {
     return total;
 }
 
-// The same for the LZMA body; -1 when the decoder would need more memory than
-// a movie within the cap could justify (its dictionary size is the file's say).
+// The LZMA presets' largest dictionary (xz -9, the LZMA SDK's level 9): any
+// common encoder's movie asks for no more. A movie asking for more would have
+// the player set aside that much memory for nothing.
+constexpr quint32 kMaxLzmaDictionary = 64u << 20;
+
+// The same for the LZMA body; -1 when it asks for a dictionary beyond any
+// encoder's. The decoder is given a dictionary of at most `limit` and a bit:
+// no distance within output of that size reaches further back, so it
+// decodes exactly what a larger one would, up to the cap.
 qint64 inflatedLzma(const QByteArray &data, qint64 limit) {
     if (data.size() < kZwsDataAt)
         return 0;
-    // liblzma's .lzma format: the 5 property bytes, then the uncompressed
-    // size, here unknown (all ones), then the data.
+    // liblzma's .lzma format: the 5 property bytes (the last four the
+    // dictionary size, little-endian), the uncompressed size, here unknown
+    // (all ones), then the data.
     QByteArray alone = data.mid(kZwsPropsAt, 5);
+    const auto *p = reinterpret_cast<const uchar *>(alone.constData());
+    const quint32 dict = quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16 | quint32(p[4]) << 24;
+    if (dict > kMaxLzmaDictionary)
+        return -1;
+    const quint32 used = quint32(qMin<qint64>(dict, limit + 4096));
+    for (int i = 0; i < 4; ++i)
+        alone[1 + i] = char((used >> (8 * i)) & 0xff);
     alone.append(8, char(0xff));
     alone.append(data.constData() + kZwsDataAt, data.size() - kZwsDataAt);
 
     lzma_stream s = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&s, quint64(limit) * 2 + (16 << 20)) != LZMA_OK)
+    if (lzma_alone_decoder(&s, UINT64_MAX) != LZMA_OK)
         return 0;
     s.next_in = reinterpret_cast<const uint8_t *>(alone.constData());
     s.avail_in = size_t(alone.size());
@@ -60,10 +75,6 @@ qint64 inflatedLzma(const QByteArray &data, qint64 limit) {
         s.avail_out = out.size();
         const lzma_ret r = lzma_code(&s, LZMA_FINISH);
         total += qint64(out.size() - s.avail_out);
-        if (r == LZMA_MEMLIMIT_ERROR) {
-            total = -1;
-            break;
-        }
         if (r != LZMA_OK || total > limit)
             break;
     }

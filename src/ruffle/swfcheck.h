@@ -21,8 +21,9 @@ qint64 declaredLength(const QByteArray &data);
 
 // Checks the signature and the declared length, then inflates a compressed
 // body (zlib for CWS, LZMA for ZWS), counting and discarding what comes out,
-// until it ends or passes the cap. A body that is damaged is left to the
-// player, which refuses it by itself.
+// until it ends or passes the cap. An LZMA body asking for a dictionary
+// larger than any common encoder's (64 MB) is too large as well. A body that
+// is damaged is left to the player, which refuses it by itself.
 Verdict check(const QByteArray &data, qint64 cap);
 
 }  // namespace swfcheck

@@ -123,6 +123,7 @@ private slots:
     void windowStartMovies();
     void windowRotation();
     void windowStripFollowsWidth();
+    void windowMinimisedTick();
 
     void rotationShowsEachMovie();
     void failingMovieKeepsTheOld_data();
@@ -221,6 +222,49 @@ void TestMovies::windowRotation() {
 
 // The layout pass gives the strip the window's width when the window manager
 // makes the window narrower; the strip stays covered.
+// While the window is minimised a rotation tick only fetches: the movie page
+// stays asleep, also for swfTwo, hidden with the tool view off, and both
+// rotating panels take the new movie once the window is restored.
+void TestMovies::windowMinimisedTick() {
+    QVERIFY(startMovieWindow());
+    RufflePanel *one = ruffle(QStringLiteral("swfOne")), *two = ruffle(QStringLiteral("swfTwo"));
+    QVERIFY(one && two);
+    // Every panel's start movie is in.
+    auto settled = [this] {
+        for (const char *name : {"swfOne", "swfTwo", "swfThree", "swfFour", "swfFive"}) {
+            const RufflePanel *p = ruffle(QString::fromLatin1(name));
+            if (p->shownMovies() < 1 || p->isLoading())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    QWebEnginePage *page = one->view()->page();
+    w->showMinimized();
+    QTRY_VERIFY(w->isMinimized());
+    QTRY_COMPARE(page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+
+    // The panels' fetches end on an access manager of the application's.
+    int fetchesEnded = 0;
+    QObject watching;
+    for (QNetworkAccessManager *nam : qApp->findChildren<QNetworkAccessManager *>())
+        connect(nam, &QNetworkAccessManager::finished, &watching, [&] { ++fetchesEnded; });
+    QSignalSpy oneShown(one, &RufflePanel::movieShown), twoShown(two, &RufflePanel::movieShown);
+    tick(QStringLiteral("Timer2"));
+    QTRY_COMPARE(fetchesEnded, 2);
+    QCOMPARE(page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    QVERIFY(!one->isLoading() && !two->isLoading());
+    QCOMPARE(oneShown.count() + twoShown.count(), 0);
+
+    const QString second = server.url(QStringLiteral("/flashmovs/mspace2.swf"));
+    w->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!oneShown.isEmpty() && !twoShown.isEmpty(), 10000);
+    QCOMPARE(oneShown.last().at(0).toString(), second);
+    QCOMPARE(twoShown.last().at(0).toString(), second);
+    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
+}
+
 void TestMovies::windowStripFollowsWidth() {
     QVERIFY(startMovieWindow());
     QWidget *five = find(QStringLiteral("swfFive"));

@@ -1,6 +1,6 @@
 // The real browser adaptor on small local pages that behave like real sites:
 // a guarded form can't hold the browser, the page's own questions reach the
-// person (and an alert loop can't hold the window), Back and Forward over
+// person (and a self-reloading alert loop can't hold the window), Back and Forward over
 // in-page steps, a renderer crash; then the same in the real window, and a
 // sign-in that outlives a restart of the real program.
 #include <sys/stat.h>
@@ -269,39 +269,22 @@ private slots:
         QCOMPARE(dialogs.shown[0].text, text);
     }
 
-    // Three boxes from one page load; the rest are answered unseen until the
-    // program loads a page again.
-    void alertLoopIsCut() {
-        QVERIFY(load(url(QStringLiteral("/net/test/alerts?count=6"))));
-        QTRY_COMPARE(js(b, QStringLiteral("document.getElementById('done').textContent")).toString(),
-                     QStringLiteral("6"));
-        QStringList texts;
-        for (const auto &s : dialogs.shown)
-            texts << s.text;
-        QCOMPARE(texts, (QStringList{"Alert 1", "Alert 2", "Alert 3"}));
-        // Suppressed: confirm answers Cancel, prompt nothing, nothing is shown.
-        QCOMPARE(js(b, QStringLiteral("String(confirm('Really?'))")).toString(), QStringLiteral("false"));
-        QCOMPARE(js(b, QStringLiteral("String(prompt('Name?', 'x'))")).toString(), QStringLiteral("null"));
-        // In-page steps are no new load.
-        QVERIFY(js(b, QStringLiteral("location.hash = 'again', true")).toBool());
-        QCOMPARE(js(b, QStringLiteral("alert('after a step'), 1")).toInt(), 1);
-        QCOMPARE(dialogs.shown.size(), 3);
-
-        dialogs.shown.clear();
-        b->Refresh();
-        QTRY_COMPARE(dialogs.shown.size(), 3);
-        QTRY_COMPARE(js(b, QStringLiteral("document.getElementById('done').textContent")).toString(),
-                     QStringLiteral("6"));
-        QCOMPARE(dialogs.shown.size(), 3);
-    }
-
-    // A page that alerts and loads itself again, over and over, is cut the
-    // same way: its own loads don't start a new count.
+    // A page that alerts and loads itself again, over and over: its own
+    // loads start no new count, so its second box already carries the check
+    // box, and once ticked the page asks no more through all its reloads.
     void selfReloadingAlertLoopIsCut() {
+        dialogs.stopTicks = {true};
         QVERIFY(load(url(QStringLiteral("/net/test/alertreload?left=6"))));
         QVERIFY(arrivedAt(b, url(QStringLiteral("/net/test/alertreload?left=0"))));
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].text, QStringLiteral("Left 5"));
+        QVERIFY(dialogs.shown[1].offeredStop);
+        // Opened again by the program, the page may ask again.
+        dialogs.stopTicks = {};
+        QVERIFY(load(url(QStringLiteral("/net/test/alertreload?left=1"))));
+        QVERIFY(arrivedAt(b, url(QStringLiteral("/net/test/alertreload?left=0"))));
         QCOMPARE(dialogs.shown.size(), 3);
-        QCOMPARE(dialogs.shown[2].text, QStringLiteral("Left 4"));
+        QCOMPARE(dialogs.shown[2].text, QStringLiteral("Left 1"));
     }
 
     // Back xN and Forward over fragment and pushState steps, as in the window:
@@ -498,10 +481,7 @@ private slots:
                     return;
                 timer->stop();
                 caption = box->windowTitle();
-                if (auto *m = qobject_cast<QMessageBox *>(box))
-                    text = m->text();
-                else if (auto *i = qobject_cast<QInputDialog *>(box))
-                    text = i->labelText();
+                text = box->findChild<QLabel *>(QStringLiteral("text"))->text();
                 for (const QString &k : keys.split(u' '))
                     xdo::run(k.startsWith(u'=') ? QStringList{QStringLiteral("type"), k.mid(1)}
                                                 : QStringList{QStringLiteral("key"), k});

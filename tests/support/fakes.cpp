@@ -54,22 +54,35 @@ MessageBoxes::Answer ScriptedBoxes::show(QWidget *, const QString &caption, cons
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
 }
 
-void ScriptedPageDialogs::alert(QWidget *, const QString &caption, const QString &text) {
-    shown.append({QStringLiteral("alert"), caption, text});
+void ScriptedPageDialogs::record(const QString &kind, const QString &caption, const QString &text,
+                                 bool *stopAsking) {
+    shown.append({kind, caption, text, stopAsking != nullptr});
+    if (stopAsking)
+        *stopAsking = !stopTicks.isEmpty() && stopTicks.takeFirst();
 }
 
-bool ScriptedPageDialogs::confirm(QWidget *, const QString &caption, const QString &text) {
-    shown.append({QStringLiteral("confirm"), caption, text});
+void ScriptedPageDialogs::alert(QWidget *, const QString &caption, const QString &text, bool *stopAsking) {
+    record(QStringLiteral("alert"), caption, text, stopAsking);
+}
+
+bool ScriptedPageDialogs::confirm(QWidget *, const QString &caption, const QString &text, bool *stopAsking) {
+    record(QStringLiteral("confirm"), caption, text, stopAsking);
     return confirmAnswers.isEmpty() || confirmAnswers.takeFirst();
 }
 
 bool ScriptedPageDialogs::prompt(QWidget *, const QString &caption, const QString &text,
-                                 const QString &suggested, QString *answer) {
-    shown.append({QStringLiteral("prompt"), caption, text});
+                                 const QString &suggested, QString *answer, bool *stopAsking) {
+    record(QStringLiteral("prompt"), caption, text, stopAsking);
     const std::optional<QString> a = promptAnswers.isEmpty() ? suggested : promptAnswers.takeFirst();
     if (a && answer)
         *answer = *a;
     return a.has_value();
+}
+
+bool ScriptedPageDialogs::resend(QWidget *, const QString &caption) {
+    shown.append({QStringLiteral("resend"), caption,
+                  QStringLiteral("This page was the result of sending a form. Send it again?"), false});
+    return !resendAnswers.isEmpty() && resendAnswers.takeFirst();
 }
 
 WindowFixture::WindowFixture(const QString &publisherUrl) {

@@ -66,17 +66,24 @@ public:
 class ScriptedPageDialogs : public PageDialogs {
 public:
     struct Shown {
-        QString kind;  // "alert", "confirm" or "prompt"
+        QString kind;  // "alert", "confirm", "prompt" or "resend"
         QString caption, text;
+        bool offeredStop = false;  // the box carried "Don't let this page ask again"
     };
     QList<Shown> shown;
     QList<bool> confirmAnswers;                   // taken in order; OK when empty
     QList<std::optional<QString>> promptAnswers;  // nullopt is Cancel; the suggested text when empty
+    QList<bool> stopTicks;                        // the check box, taken in order by boxes that offer it
+    QList<bool> resendAnswers;                    // taken in order; No when empty
 
-    void alert(QWidget *, const QString &caption, const QString &text) override;
-    bool confirm(QWidget *, const QString &caption, const QString &text) override;
+    void alert(QWidget *, const QString &caption, const QString &text, bool *stopAsking) override;
+    bool confirm(QWidget *, const QString &caption, const QString &text, bool *stopAsking) override;
     bool prompt(QWidget *, const QString &caption, const QString &text, const QString &suggested,
-                QString *answer) override;
+                QString *answer, bool *stopAsking) override;
+    bool resend(QWidget *, const QString &caption) override;
+
+private:
+    void record(const QString &kind, const QString &caption, const QString &text, bool *stopAsking);
 };
 
 class CountingKeystroke : public Keystroke {

@@ -14,6 +14,8 @@ private slots:
     void typed();
     void frames_data();
     void frames();
+    void refusedTypedSaysWhy_data();
+    void refusedTypedSaysWhy();
 };
 
 void TestAddressRules::formed_data() {
@@ -86,10 +88,24 @@ void TestAddressRules::typed_data() {
                           << "https://example.org" << true;
     QTest::newRow("blanks around, path and query") << "  example.org/a?b=1  "
                                                    << "https://example.org/a?b=1" << true;
-    QTest::newRow("host and port") << "localhost:8080/x"
-                                   << "https://localhost:8080/x" << true;
-    QTest::newRow("address and port only") << "127.0.0.1:8080"
-                                           << "https://127.0.0.1:8080" << true;
+    QTest::newRow("localhost and port") << "localhost:8080/x"
+                                        << "http://localhost:8080/x" << true;
+    QTest::newRow("localhost in capitals") << "LOCALHOST"
+                                           << "http://LOCALHOST" << true;
+    QTest::newRow("a name under localhost") << "app.localhost/a"
+                                            << "http://app.localhost/a" << true;
+    QTest::newRow("address and port only") << "127.0.0.1:50802/p1"
+                                           << "http://127.0.0.1:50802/p1" << true;
+    QTest::newRow("IPv6 address") << "[::1]:8080/a"
+                                  << "http://[::1]:8080/a" << true;
+    QTest::newRow("one label") << "intranet/wiki"
+                               << "http://intranet/wiki" << true;
+    QTest::newRow("one label, a user and port") << "me@nas:5000"
+                                                << "http://me@nas:5000" << true;
+    QTest::newRow("host and port") << "example.org:8443/x"
+                                   << "https://example.org:8443/x" << true;
+    QTest::newRow("digits that are no address") << "1.2.3.4.5"
+                                                << "https://1.2.3.4.5" << true;
     QTest::newRow("scheme-relative") << "//example.org"
                                      << "https://example.org" << true;
     QTest::newRow("full address kept") << "http://example.org/x"
@@ -104,7 +120,7 @@ void TestAddressRules::typed_data() {
     QTest::newRow("blanks only") << "   "
                                  << "" << false;
     QTest::newRow("words") << "friend requests"
-                           << "https://friend requests" << false;
+                           << "http://friend requests" << false;
     QTest::newRow("javascript") << " javascript:alert(1)"
                                 << "javascript:alert(1)" << false;
     QTest::newRow("file") << "file:///etc/passwd"
@@ -152,6 +168,32 @@ void TestAddressRules::frames() {
     QFETCH(bool, frame);
     QCOMPARE(mayOpenInFrame(QUrl(url), true), page);
     QCOMPARE(mayOpenInFrame(QUrl(url), false), frame);
+}
+
+// What the person is told about typed text that opens nothing, once it is
+// completed as an address bar does.
+void TestAddressRules::refusedTypedSaysWhy_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    const QString blanks = QStringLiteral("It holds a blank, a control character or an invisible character.");
+    QTest::newRow("a web address") << "example.org"
+                                   << "";
+    QTest::newRow("blanks only") << "  "
+                                 << "The address is empty.";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "It is a file: address, not a web address.";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "It is a javascript: address, not a web address.";
+    QTest::newRow("words") << "hello world" << blanks;
+    QTest::newRow("a zero-width space") << QStringLiteral("exam\u200Bple.org") << blanks;
+    QTest::newRow("no host") << "http:///etc/passwd"
+                             << "It names no web server.";
+}
+
+void TestAddressRules::refusedTypedSaysWhy() {
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    QCOMPARE(whyNotWebAddress(completeTypedAddress(typed)), problem);
 }
 
 QTEST_MAIN(TestAddressRules)

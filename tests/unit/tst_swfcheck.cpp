@@ -90,6 +90,7 @@ private slots:
         QTest::newRow("lzma, honest") << zws(quint32(mb + 8), mb) << V::Movie;
         QTest::newRow("lzma, declares 1 GB") << zws(1u << 30, 1000) << V::TooLarge;
         QTest::newRow("lzma, declares 100 kB, inflates to 17 MB") << zws(100000, 17 * mb) << V::TooLarge;
+        QTest::newRow("lzma, a 64 MB dictionary, as xz -9 writes") << zws(1000, 1000, 64u << 20) << V::Movie;
         QTest::newRow("lzma, asks for a 3 GB dictionary") << zws(1000, 1000, 3u << 30) << V::TooLarge;
     }
     void verdicts() {

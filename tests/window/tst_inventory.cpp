@@ -1,5 +1,6 @@
 // The window as created: every control with its design-time values, the menu
 // tree with shortcuts and check marks.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -163,9 +164,14 @@ private slots:
         QCOMPARE(c->property("tabIndex").toInt(), d.tab);
         QCOMPARE(!c->isHidden(), d.visible);
         QCOMPARE(c->isEnabled(), d.enabled);
-        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(name));
+        // What a screen reader is told: the name, which for a control with a
+        // caption is its caption.
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(c);
+        QVERIFY2(reader && !reader->text(QAccessible::Name).isEmpty(), qPrintable(name));
         if (!text.isEmpty() && kind != QStringLiteral("text") && kind != QStringLiteral("combo"))
-            QCOMPARE(c->accessibleName(), text);
+            QCOMPARE(reader->text(QAccessible::Name), text);
+        if (kind == QStringLiteral("combo"))
+            QCOMPARE(reader->text(QAccessible::Name), c->accessibleName());
 
         const inventory::Control *t = inventory::control(d.name);
         QVERIFY(t);

@@ -46,6 +46,39 @@ class TestRefusedActions : public QObject {
     }
 
 private slots:
+    // Typed text the browser refuses: a note under the address box says why,
+    // the focus is not moved into the browser, and editing the text takes
+    // the note away.
+    void refusedTypedAddressSaysWhy_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a local file") << "file:///etc/passwd"
+                                      << "It is a file: address, not a web address.";
+        QTest::newRow("words") << "hello world"
+                               << "It holds a blank, a control character or an invisible character.";
+    }
+    void refusedTypedAddressSaysWhy() {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        WindowFixture fx(server.baseUrl());
+        fx.make();
+        auto *address = fx.find<QLineEdit>(QStringLiteral("txtUrl"));
+        typeInto(address, typed);
+        fx.main()->calls.clear();
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(fx.main()->calls.size(), 1);
+        QVERIFY(fx.main()->calls[0].startsWith(QLatin1String("Navigate ")));
+        auto *note = fx.window->findChild<QLabel *>(QStringLiteral("addressNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), why);
+        QVERIFY(note->geometry().top() >= address->mapTo(fx.window, QPoint(0, address->height())).y());
+        QCOMPARE(address->text(), typed);
+
+        QTest::keyClick(address, Qt::Key_Backspace);
+        QVERIFY(note->isHidden());
+    }
+
     void initTestCase() { QVERIFY(server.start(120)); }
     void init() { server.reset(); }
 
@@ -193,15 +226,15 @@ private slots:
         QCOMPARE(address->text(), QStringLiteral("2130706433"));
         // Still the person's own text: Go completes it.
         fx.find<QPushButton>(QStringLiteral("cmdGo"))->click();
-        QCOMPARE(fx.main()->navigations().last(), QStringLiteral("https://2130706433"));
+        QCOMPARE(fx.main()->navigations().last(), QStringLiteral("http://2130706433"));
 
         // The page shown, written back after a load, is the program's again.
         fx.main()->finishLoad();
-        QCOMPARE(address->text(), QStringLiteral("https://2130706433"));
+        QCOMPARE(address->text(), QStringLiteral("http://2130706433"));
         typeInto(address, QStringLiteral("localhost:8080"));
         fx.main()->finishLoad();
         fx.find<QPushButton>(QStringLiteral("cmdGo"))->click();
-        QCOMPARE(fx.main()->navigations().last(), QStringLiteral("https://2130706433"));
+        QCOMPARE(fx.main()->navigations().last(), QStringLiteral("http://2130706433"));
     }
 
     void smallBrowserCompletesTypedText() {

@@ -21,21 +21,23 @@ private slots:
     void enterInSmallAddressBox_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("asked");  // as an address bar completes it; empty: nothing opened
+        QTest::addColumn<bool>("opens");     // else refused: the focus stays in the box
         QTest::newRow("address") << "http://127.0.0.1:1/other.htm"
-                                 << "http://127.0.0.1:1/other.htm";
+                                 << "http://127.0.0.1:1/other.htm" << true;
         // The access code and the texts that read as it go nowhere, and nothing is revealed.
         QTest::newRow("access code") << "806.qkz"
-                                     << "";
+                                     << "" << true;
         QTest::newRow("code in other case, blanks around") << " 806.QkZ  "
-                                                           << "";
+                                                           << "" << true;
         QTest::newRow("near the code but not it") << "806.qkz.x"
-                                                  << "https://806.qkz.x";
+                                                  << "https://806.qkz.x" << true;
         QTest::newRow("text kept as it is") << "  not an address "
-                                            << "https://not an address";
+                                            << "http://not an address" << false;
     }
     void enterInSmallAddressBox() {
         QFETCH(QString, text);
         QFETCH(QString, asked);
+        QFETCH(bool, opens);
         startToolView();
         type(QStringLiteral("txtURL2"), text);
         const int mainCalls = fx->main()->calls.size();
@@ -43,9 +45,11 @@ private slots:
 
         press(QStringLiteral("txtURL2"), Qt::Key_Return);
         QCOMPARE(fx->keystroke.tabs, 1);
-        QStringList calls{QStringLiteral("SetFocus")};
+        QStringList calls;
         if (!asked.isEmpty())
-            calls.prepend(QStringLiteral("Navigate ") + asked);
+            calls << QStringLiteral("Navigate ") + asked;
+        if (opens)
+            calls << QStringLiteral("SetFocus");
         QCOMPARE(fx->small()->calls, calls);
         QCOMPARE(this->text(QStringLiteral("txtURL2")), text);
         QCOMPARE(fx->main()->calls.size(), mainCalls);

@@ -242,8 +242,8 @@ demo::Page serve(const httplib::Request &req, httplib::Response &res) {
     }
     std::string action;
     std::vector<std::string> setCookies;
-    auto page = demo::renderBrowserTestPage(base, path, req.params, req.get_header_value("Cookie"),
-                                            &setCookies, &action);
+    auto page = demo::renderBrowserTestPage(base, req.method, path, req.params,
+                                            req.get_header_value("Cookie"), &setCookies, &action);
     for (const std::string &c : setCookies)
         res.set_header("Set-Cookie", c);
     if (!page)
@@ -283,6 +283,8 @@ void apply(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
     if (!page.location.empty())
         res.set_header("Location", page.location);
+    if (!page.disposition.empty())
+        res.set_header("Content-Disposition", page.disposition);
     res.set_content(page.body, page.contentType.c_str());
 }
 
@@ -302,6 +304,8 @@ void applySlow(const demo::Page &page, httplib::Response &res) {
 // connection.
 void applyDroppedMidBody(const demo::Page &page, httplib::Response &res) {
     res.status = page.status;
+    if (!page.disposition.empty())
+        res.set_header("Content-Disposition", page.disposition);
     auto body = std::make_shared<std::string>(page.body.size() < 2 ? std::string(64, 'x') : page.body);
     res.set_content_provider(body->size(), page.contentType,
                              [body](size_t offset, size_t, httplib::DataSink &sink) {
@@ -368,7 +372,8 @@ void handle(const httplib::Request &req, httplib::Response &res) {
     std::string mode;
     {
         std::lock_guard lock(state.mutex);
-        state.requests.push_back(req.target);
+        // A POST is logged with its method; every other request by its target alone.
+        state.requests.push_back(req.method == "POST" ? "POST " + req.target : req.target);
         if (req.path.rfind("/texts/", 0) == 0)
             state.textConnections.insert(req.remote_addr + ":" + std::to_string(req.remote_port));
         auto it = state.faults.find(req.path);
@@ -439,6 +444,7 @@ int main(int argc, char **argv) {
     // fetches seven); the default would close it after five requests.
     server.set_keep_alive_max_count(1000);
     server.Get(R"([\s\S]*)", handle);
+    server.Post(R"([\s\S]*)", handle);
 
     int port = options.port;
     if (port == 0) {

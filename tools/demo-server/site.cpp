@@ -413,16 +413,19 @@ int intParam(const Params &params, const std::string &key, int fallback) {
     return std::stoi(text);
 }
 
-// `count` alerts in a row once loaded; #done tells how many returned.
+// `count` alerts in a row once loaded; #done tells how many returned, and
+// #after what a confirm and a prompt right after them returned.
 Page alertsPage(const Params &params) {
     const int count = intParam(params, "count", 5);
     std::string c =
-        "<h1>Alerts</h1>\n<p>Returned: <span id=\"done\"></span></p>\n"
+        "<h1>Alerts</h1>\n<p>Returned: <span id=\"done\"></span> <span id=\"after\"></span></p>\n"
         "<script>window.addEventListener('load', function () { setTimeout(function () {\n"
         "  var n = 0;\n"
         "  for (var i = 1; i <= " +
         std::to_string(count) +
         "; ++i) { alert('Alert ' + i); ++n; }\n"
+        "  var c = confirm('Really?'), p = prompt('Name?', 'x');\n"
+        "  document.getElementById('after').textContent = String(c) + ' ' + String(p);\n"
         "  document.getElementById('done').textContent = String(n);\n"
         "}, 0); });</script>\n";
     return {200, "text/html; charset=utf-8", document("Alerts", c, testCss)};
@@ -488,6 +491,61 @@ Page sentPage(const Params &params, std::string *record) {
             document("Sent", "<h1>Sent</h1>\n<p id=\"sent\">" + htmlEscape(what) + "</p>\n", testCss)};
 }
 
+// A comment form that posts to itself; the posted page records "posted <text>".
+Page postPage(const std::string &method, const Params &params, std::string *record) {
+    if (method == "POST") {
+        const std::string text = param(params, "text");
+        if (record)
+            *record = "posted " + text;
+        return {
+            200, "text/html; charset=utf-8",
+            document("Posted", "<h1>Posted</h1>\n<p id=\"posted\">" + htmlEscape(text) + "</p>\n", testCss)};
+    }
+    std::string c =
+        "<h1>Post a comment</h1>\n"
+        "<form action=\"/net/test/post\" method=\"post\">\n"
+        "<textarea id=\"text\" name=\"text\"></textarea>\n"
+        "<button type=\"submit\" id=\"send\">Send</button>\n</form>\n";
+    return {200, "text/html; charset=utf-8", document("Post a comment", c, testCss)};
+}
+
+// Percent-encodes every byte but letters, digits and "-._~" (RFC 5987).
+std::string percentEncoded(const std::string &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            out += char(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+// The body every download of the site carries: 4 KiB of known bytes.
+std::string downloadBody() {
+    std::string body = "VANTREL-DOWNLOAD\n";
+    while (body.size() < 4096)
+        body += char('a' + body.size() % 26);
+    return body;
+}
+
+// An attachment suggested under `name` (any bytes, as a hostile site may send).
+Page attachment(const Params &params) {
+    const std::string name = params.count("name") ? param(params, "name") : std::string("file.zip");
+    Page p{200, "application/zip", downloadBody()};
+    p.disposition = "attachment; filename*=UTF-8''" + percentEncoded(name);
+    return p;
+}
+
+// A PDF served as PDF, as links to papers are.
+Page pdfFile() {
+    return {200, "application/pdf", "%PDF-1.4\n" + downloadBody() + "\n%%EOF\n"};
+}
+
 // The value of cookie `name` in a Cookie header, empty when absent.
 std::string cookieValue(const std::string &header, const std::string &name) {
     const std::string key = name + "=";
@@ -547,9 +605,16 @@ Page sessionPage(const Params &params, const std::string &cookie, std::vector<st
 
 }  // namespace
 
-std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &path,
-                                          const Params &params, const std::string &cookie,
-                                          std::vector<std::string> *setCookies, std::string *action) {
+std::optional<Page> renderBrowserTestPage(const std::string &base, const std::string &method,
+                                          const std::string &path, const Params &params,
+                                          const std::string &cookie, std::vector<std::string> *setCookies,
+                                          std::string *action) {
+    if (path == "/net/test/post")
+        return postPage(method, params, action);
+    if (path == "/net/test/download")
+        return attachment(params);
+    if (path == "/net/test/paper.pdf")
+        return pdfFile();
     if (path == "/net/test/guard")
         return guardPage(base);
     if (path == "/net/test/dialogs")
