@@ -142,9 +142,10 @@ void VTPro3::Form_Load() {
         // The box comes after the splash has gone, never under or behind it.
         if (m_platform.progress)
             m_platform.progress->close();
-        m_platform.boxes->show(this, QString::fromLatin1(inventory::kFormName),
-                               QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
-                               MessageBoxes::Buttons::Ok);
+        m_platform.boxes->show(
+            this, QString::fromLatin1(inventory::kFormName),
+            QStringLiteral("Internet Connx. not found!  Vantrel Pro settings not available!"),
+            MessageBoxes::Buttons::Ok);
     }
     // What the failure left unset takes the value of the last good start, so
     // that the actions work as they did then. Without a kept set (the first

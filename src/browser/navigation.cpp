@@ -91,7 +91,8 @@ bool VTPro3::goToFormedAddress(const QString &address, const QString &refusedNot
                            .arg(visibleAddress(address), whyNotWebAddress(address));
         if (!refusedNote.isEmpty())
             text += QStringLiteral("\n\n") + refusedNote;
-        m_platform.boxes->show(this, QStringLiteral("VTPro3"), text, MessageBoxes::Buttons::Ok);
+        m_platform.boxes->show(this, QString::fromLatin1(inventory::kFormName), text,
+                               MessageBoxes::Buttons::Ok);
     }
     return false;
 }

@@ -5,11 +5,11 @@
 #include "core/twips.h"
 #include "platform/browserprofile.h"
 #include "platform/downloads.h"
+#include "platform/holdgate.h"
 #include "platform/hungpagewatch.h"
 #include "platform/silentpage.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMetaMethod>
@@ -35,11 +35,14 @@ bool WebBrowser::NavigateTyped(const QString &typed) {
 namespace {
 
 // Loads of hidden browsers held back, and the browsers waiting for the release.
-bool hiddenLoadsHeld = false;
-QList<QPointer<WebEngineBrowser>> &browsersWaiting() {
-    static QList<QPointer<WebEngineBrowser>> waiting;
-    return waiting;
+HoldGate &hiddenLoads() {
+    static HoldGate gate;
+    return gate;
 }
+
+// A second renderer crash within this time of the one before shows the
+// notice instead of reloading again.
+constexpr std::chrono::milliseconds kCrashLoopWindow{5000};
 
 PageDialogs *realPageDialogs() {
     static PageDialogs dialogs;
@@ -49,7 +52,7 @@ PageDialogs *realPageDialogs() {
 }  // namespace
 
 WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEngineProfile *profile)
-    : WebBrowser(parent) {
+    : WebBrowser(parent), m_crashes(kCrashLoopWindow) {
     m_view = new QWebEngineView(this);
     m_page =
         new SilentPage(profile ? profile : browserProfile(), m_view, dialogs ? dialogs : realPageDialogs());
@@ -95,24 +98,19 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
 WebEngineBrowser::~WebEngineBrowser() = default;
 
 void WebEngineBrowser::holdHiddenLoads() {
-    hiddenLoadsHeld = true;
+    hiddenLoads().hold();
 }
 
 void WebEngineBrowser::releaseHiddenLoads() {
-    hiddenLoadsHeld = false;
-    const QList<QPointer<WebEngineBrowser>> waiting = std::exchange(browsersWaiting(), {});
-    for (const QPointer<WebEngineBrowser> &b : waiting)
-        if (b)
-            b->openHeldAddress();
+    hiddenLoads().release();
 }
 
 bool WebEngineBrowser::Navigate(const QString &address) {
     if (!isWebAddress(address))
         return false;
     m_page->programAsked();
-    if (hiddenLoadsHeld && !isVisibleTo(window())) {
-        if (!browsersWaiting().contains(this))
-            browsersWaiting().append(this);
+    if (hiddenLoads().isHeld() && !isVisibleTo(window())) {
+        hiddenLoads().wait(this, [this] { openHeldAddress(); });
         m_heldAddress = address;
         return true;
     }
@@ -196,12 +194,9 @@ void WebEngineBrowser::renderProcessGone() {
     // Reload once; a second crash soon after shows a plain notice instead of
     // looping. The notice keeps the failed page's address, so the address box
     // still shows that page and Refresh tries it again.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool again = m_lastCrashMs && now - m_lastCrashMs < 5000;
-    m_lastCrashMs = now;
     // A page that a form's POST produced is not loaded again unasked: that
     // would send the form a second time.
-    if (again || m_page->formResult())
+    if (m_crashes.crashedAgain() || m_page->formResult())
         m_page->showNotice(QStringLiteral("<html><body><p>This page stopped working.</p></body></html>"),
                            m_view->url());
     else

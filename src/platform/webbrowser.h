@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/crashlimiter.h"
 #include "platform/pagedialogs.h"
 
 class QLabel;
@@ -112,7 +113,7 @@ private:
 
     QWebEngineView *m_view = nullptr;
     SilentPage *m_page = nullptr;
-    qint64 m_lastCrashMs = 0;
+    CrashLimiter m_crashes;  // reload once, then the notice
     bool m_controlDragInside = false;
     QString m_heldAddress;                // waiting for the release; empty when none
     QUrl m_hungPageAddress;               // to open once the hung page's renderer has gone; empty when none

@@ -22,7 +22,7 @@
 #include "app/vtpro3.h"
 
 namespace {
-const QString kCaption = QStringLiteral("VTPro3");
+const QString kCaption = QString::fromLatin1(inventory::kFormName);
 }
 
 void VTPro3::createQueueWindow() {

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +59,9 @@ QHash<QByteArray, int> &crashesAt() {
     return counts;
 }
 constexpr int kCrashesToLeaveOut = 2;
+// A second crash with no movie going in, within this time of the one before,
+// leaves every panel showing its address instead of loading the page again.
+constexpr std::chrono::milliseconds kCrashLoopWindow{10000};
 
 QWidget *hostOf(StagePanel *panel) {
     return panel->parentWidget() ? panel->parentWidget() : panel;
@@ -76,7 +78,7 @@ MovieStage *MovieStage::of(StagePanel *panel, const QUrl &hostPage, QWebEnginePr
 }
 
 MovieStage::MovieStage(QWidget *host, const QUrl &hostPage, QWebEngineProfile *profile)
-    : QObject(host), m_host(host), m_hostPage(hostPage) {
+    : QObject(host), m_host(host), m_hostPage(hostPage), m_crashes(kCrashLoopWindow) {
     m_view = new QWebEngineView(host);
     m_view->setObjectName(QStringLiteral("movieStage"));
     m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -291,13 +293,9 @@ void MovieStage::renderProcessGone() {
     m_goingIn.clear();
     for (const QByteArray &d : std::as_const(suspects))
         ++crashesAt()[d];
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (suspects.isEmpty()) {
-        if (m_lastCrashMs && now - m_lastCrashMs < 10000) {
-            QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
-            return;
-        }
-        m_lastCrashMs = now;
+    if (suspects.isEmpty() && m_crashes.crashedAgain()) {
+        QMetaObject::invokeMethod(this, &MovieStage::fallBackAll, Qt::QueuedConnection);
+        return;
     }
     m_oneAtATime = true;
     m_ready = false;

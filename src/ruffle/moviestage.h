@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "platform/crashlimiter.h"
 #include "platform/moviepanel.h"
 
 class QWebEngineProfile;
@@ -110,7 +111,7 @@ private:
     bool m_layoutPending = false;
     QRegion m_mask;
     QString m_lastPlaces;
-    qint64 m_lastCrashMs = 0;
+    CrashLimiter m_crashes;                     // crashes with no movie going in
     QHash<StagePanel *, QByteArray> m_goingIn;  // each panel's movie on its way into the page
     bool m_oneAtATime = false;                  // since a crash
 };

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -15,6 +14,7 @@
 
 #include <utility>
 
+#include "platform/holdgate.h"
 #include "ruffle/swfcheck.h"
 
 namespace {
@@ -38,24 +38,19 @@ QString jsString(const QString &s) {
 }
 
 // Players held back, and the panels waiting for their release.
-bool playersHeld = false;
-QList<QPointer<RufflePanel>> &waitingPanels() {
-    static QList<QPointer<RufflePanel>> waiting;
-    return waiting;
+HoldGate &heldPlayers() {
+    static HoldGate gate;
+    return gate;
 }
 
 }  // namespace
 
 void RufflePanel::holdPlayers() {
-    playersHeld = true;
+    heldPlayers().hold();
 }
 
 void RufflePanel::releasePlayers() {
-    playersHeld = false;
-    const QList<QPointer<RufflePanel>> waiting = std::exchange(waitingPanels(), {});
-    for (const QPointer<RufflePanel> &p : waiting)
-        if (p)
-            p->start();
+    heldPlayers().release();
 }
 
 RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QWebEngineProfile *profile,
@@ -67,8 +62,8 @@ RufflePanel::RufflePanel(const MovieSettings &settings, const QUrl &hostPage, QW
     auto *stack = static_cast<QStackedLayout *>(layout());
     stack->addWidget(m_blank);
     stack->setCurrentWidget(m_blank);
-    if (playersHeld)
-        waitingPanels().append(this);
+    if (heldPlayers().isHeld())
+        heldPlayers().wait(this, [this] { start(); });
     else
         start();
 }

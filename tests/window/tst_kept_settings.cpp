@@ -137,8 +137,8 @@ void TestKeptSettings::unusableKeptSetIgnored() {
     WindowFixture first(good.baseUrl());
     if (change != u"none") {
         goodStart(first);
-    if (QTest::currentTestFailed())
-        return;
+        if (QTest::currentTestFailed())
+            return;
         SettingsStore store(first.store->path());
         const QString section = settingkeys::kKeptSection, app = first.appName();
         if (change == u"remove")
