@@ -48,6 +48,28 @@ QMap<QString, int> windowGeometry(const QString &window) {
     return g;
 }
 
+// The program's main window, not the splash that shows while the settings
+// arrive: the largest of its visible windows, empty while there is none.
+QString mainWindowOf(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(pid)});
+    search.waitForFinished(5000);
+    QString window;
+    int largest = 0;
+    const QStringList found =
+        QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &w : found) {
+        const QMap<QString, int> g = windowGeometry(w.trimmed());
+        const int area = g.value(QStringLiteral("WIDTH")) * g.value(QStringLiteral("HEIGHT"));
+        if (g.value(QStringLiteral("WIDTH")) > 400 && area > largest) {
+            largest = area;
+            window = w.trimmed();
+        }
+    }
+    return window;
+}
+
 bool near(QRgb p, const swf::Rgb &c, int tolerance = 40) {
     return qAbs(qRed(p) - c.r) <= tolerance && qAbs(qGreen(p) - c.g) <= tolerance &&
            qAbs(qBlue(p) - c.b) <= tolerance;
@@ -183,17 +205,7 @@ private slots:
         // The settings came through the installed fetch helper.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/texts/vttxtadd.txt")), 30000);
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QProcess search;
-                search.start(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(program.processId())});
-                search.waitForFinished(5000);
-                window = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
-                return !window.isEmpty();
-            }(),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = mainWindowOf(program.processId())).isEmpty(), 30000);
         // The movies come from the publisher, played by the installed Ruffle.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/flashmovs/barbergraphic.swf")),
                                  30000);

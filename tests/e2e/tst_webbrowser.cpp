@@ -28,70 +28,20 @@
 
 #include "demoserver.h"
 #include "e2e.h"
+#include "pagedriver.h"
 #include "person.h"
 
 #ifndef VT_PROGRAM_PATH
 #error "VT_PROGRAM_PATH must name the program"
 #endif
 
-namespace {
-
-QVariant js(WebEngineBrowser *b, const QString &script) {
-    return RealWindowFixture::runJs(b, script);
-}
-
-// The document shown: its address once it is fully loaded, else empty.
-QString shownDocument(WebEngineBrowser *b) {
-    if (b->view()->page()->isLoading())
-        return {};
-    const QString href =
-        js(b, QStringLiteral("document.readyState === 'complete' ? location.href : ''")).toString();
-    return href == b->LocationURL() ? href : QString();
-}
-
-bool arrivedAt(WebEngineBrowser *b, const QString &url, int timeoutMs = 10000) {
-    return QTest::qWaitFor([&] { return shownDocument(b) == url; }, timeoutMs);
-}
-
-// Middle of the element with `id` on the screen.
-std::optional<QPoint> elementCentre(WebEngineBrowser *b, const QString &id) {
-    const QVariantList r =
-        js(b,
-           QStringLiteral("(function(){var e=document.getElementById('%1'); if(!e) return [];"
-                          "var r=e.getBoundingClientRect(); return [r.left+r.width/2, r.top+r.height/2];})()")
-               .arg(id))
-            .toList();
-    if (r.size() != 2)
-        return std::nullopt;
-    return b->view()->mapToGlobal(QPoint(qRound(r[0].toDouble()), qRound(r[1].toDouble())));
-}
-
-// A real click on the element with `id`.
-bool clickElement(WebEngineBrowser *b, const QString &id) {
-    const std::optional<QPoint> at = elementCentre(b, id);
-    return at && xdo::moveTo(*at + QPoint(2, 0)) && xdo::moveTo(*at) && xdo::click(1);
-}
-
-// A real click into the text field `id` and real typing into it.
-bool typeInto(WebEngineBrowser *b, const QString &id, const QString &text) {
-    if (!clickElement(b, id))
-        return false;
-    const QString focused =
-        QStringLiteral("document.activeElement && document.activeElement.id === '%1'").arg(id);
-    if (!QTest::qWaitFor([&] { return js(b, focused).toBool(); }, 5000))
-        return false;
-    if (!xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}))
-        return false;
-    const QString value = QStringLiteral("document.getElementById('%1').value").arg(id);
-    return QTest::qWaitFor([&] { return js(b, value).toString() == text; }, 5000);
-}
-
-// A real click at the middle of a control of the window.
-bool clickOn(QWidget *control) {
-    return xdo::moveTo(control->mapToGlobal(control->rect().center())) && xdo::click(1);
-}
-
-}  // namespace
+using page::arrivedAt;
+using page::clickElement;
+using page::clickOn;
+using page::elementCentre;
+using page::js;
+using page::shownDocument;
+using page::typeInto;
 
 class TestWebBrowser : public QObject {
     Q_OBJECT
