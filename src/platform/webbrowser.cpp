@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -73,6 +74,17 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, PageDialogs *dialogs, QWebEn
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::DownloadBegin);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit DownloadComplete(); });
+    // The engine's network error codes for a connection the host refused or
+    // reset. Certificate errors are other codes: they never fall back.
+    constexpr int kConnectionReset = -101, kConnectionRefused = -102;
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        const bool connectionFailed =
+            info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
+            (info.errorCode() == kConnectionReset || info.errorCode() == kConnectionRefused);
+        typedLoadChanged(info.url(), info.status() == QWebEngineLoadingInfo::LoadStartedStatus,
+                         connectionFailed);
+    });
     // In-page steps (#fragment, pushState, replaceState) load nothing; they
     // are reported as a finished load, so the address box follows the page.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
@@ -108,6 +120,7 @@ void WebEngineBrowser::releaseHiddenLoads() {
 bool WebEngineBrowser::Navigate(const QString &address) {
     if (!isWebAddress(address))
         return false;
+    m_typedHttps.clear();
     m_page->programAsked();
     if (hiddenLoads().isHeld() && !isVisibleTo(window())) {
         hiddenLoads().wait(this, [this] { openHeldAddress(); });
@@ -117,6 +130,35 @@ bool WebEngineBrowser::Navigate(const QString &address) {
     m_heldAddress.clear();
     m_view->setUrl(QUrl(address));
     return true;
+}
+
+bool WebEngineBrowser::NavigateTyped(const QString &typed) {
+    const QString address = completeTypedAddress(typed);
+    if (!Navigate(address))
+        return false;
+    // Only https that the completion chose may fall back; a scheme the
+    // person typed is kept.
+    if (!hasTypedScheme(typed.trimmed()) && address.startsWith(QLatin1String("https:")))
+        m_typedHttps = QUrl(address);
+    return true;
+}
+
+// A typed https address whose host refused or reset the connection is opened
+// over http, once: the http load is an address of the program's own, so it
+// doesn't fall back again. Its load ending any other way, or another address
+// starting to load (a redirect, a link, a history step), drops the fallback.
+void WebEngineBrowser::typedLoadChanged(const QUrl &url, bool started, bool connectionFailed) {
+    if (m_typedHttps.isEmpty())
+        return;
+    const bool same =
+        url.adjusted(QUrl::StripTrailingSlash) == m_typedHttps.adjusted(QUrl::StripTrailingSlash);
+    if (started != same)  // another address starts, or this one's load ended
+        m_typedHttps.clear();
+    if (started || !same || !connectionFailed)
+        return;
+    QUrl http = url;
+    http.setScheme(QStringLiteral("http"));
+    Navigate(http.toString());
 }
 
 void WebEngineBrowser::openHeldAddress() {

@@ -33,8 +33,10 @@ public:
     // The same for text a person typed into an address box: completed first as
     // a browser's address bar completes it (completeTypedAddress: "example.org"
     // is https://example.org, "localhost:8080" http://localhost:8080), then
-    // held to the same rule.
-    bool NavigateTyped(const QString &typed);
+    // held to the same rule. A completed https address whose connection is
+    // refused or reset is opened once more over http (never after a
+    // certificate error); addresses given to Navigate never are.
+    virtual bool NavigateTyped(const QString &typed);
     // One step in the browser's own history; false where there is no page to go to.
     virtual bool GoBack() = 0;
     virtual bool GoForward() = 0;
@@ -75,6 +77,7 @@ public:
     ~WebEngineBrowser() override;
 
     bool Navigate(const QString &address) override;
+    bool NavigateTyped(const QString &typed) override;
     bool GoBack() override;
     bool GoForward() override;
     void Refresh() override;
@@ -102,6 +105,7 @@ protected:
 
 private:
     void openHeldAddress();
+    void typedLoadChanged(const QUrl &url, bool started, bool connectionFailed);
     void renderProcessGone();
     // A page that stopped answering while loading: its renderer is ended, and
     // the address it was opening loads again in a fresh one, with a note.
@@ -116,6 +120,7 @@ private:
     CrashLimiter m_crashes;  // reload once, then the notice
     bool m_controlDragInside = false;
     QString m_heldAddress;                // waiting for the release; empty when none
+    QUrl m_typedHttps;                    // a typed address completed to https, until its load ends
     QUrl m_hungPageAddress;               // to open once the hung page's renderer has gone; empty when none
     static constexpr int kNoteMs = 6000;  // how long a note stays
     QLabel *m_note = nullptr;

@@ -1,0 +1,109 @@
+// A typed address that the box completes to https is opened over http once
+// when the https connection is refused, and never after a certificate error.
+// The engine's resolver sends the test's host names to 127.0.0.1: https (port
+// 443) of one name to a port where nothing listens, of another to a TLS
+// server with a certificate no authority vouches for, and http (port 80) to
+// the demo server. Real window, real keys.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "demoserver.h"
+#include "pagedriver.h"
+
+using namespace page;
+
+class TestTypedFallback : public QObject {
+    Q_OBJECT
+    DemoServer server;
+    QTemporaryDir dir;
+    QSslServer tlsServer;
+    int handshakes = 0;
+
+    static bool typeIntoBox(QLineEdit *box, const QString &text) {
+        return clickOn(box) && QTest::qWaitFor([&] { return box->hasFocus(); }, 5000) &&
+               xdo::key(QStringLiteral("ctrl+a")) &&
+               xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text}) &&
+               QTest::qWaitFor([&] { return box->text() == text; }, 5000);
+    }
+
+private slots:
+    // The engine reads its flags when the first page is made, so the
+    // resolver rules go in before any browser exists.
+    void initTestCase() {
+        QVERIFY(server.start(280));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=bad.fallback.test"),
+                       QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
+                       QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem"))});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        QFile certFile(dir.filePath(QStringLiteral("cert.pem"))),
+            keyFile(dir.filePath(QStringLiteral("key.pem")));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+        tlsServer.setSslConfiguration(tls);
+        QVERIFY(tlsServer.listen(QHostAddress::LocalHost));
+        connect(&tlsServer, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });
+
+        const QByteArray rules =
+            "MAP bad.fallback.test:443 127.0.0.1:" + QByteArray::number(tlsServer.serverPort()) +
+            ", MAP *.fallback.test:443 127.0.0.1:" + QByteArray::number(DemoServer::closedPort()) +
+            ", MAP *.fallback.test:80 127.0.0.1:" + QByteArray::number(server.port());
+        qputenv(
+            "QTWEBENGINE_CHROMIUM_FLAGS",
+            (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --host-resolver-rules=\"" + rules + '"').trimmed());
+    }
+
+    void refusedHttpsFallsBackOnce() {
+        RealWindowFixture fx(server.baseUrl(), server.url(QStringLiteral("/net/home")));
+        fx.start();
+        auto *wb = fx.main();
+        auto *box = fx.find<QLineEdit>(QStringLiteral("txtUrl"));
+        QVERIFY(arrivedAt(wb, server.url(QStringLiteral("/net/home"))));
+
+        // Refused: the same address over http, shown in the box.
+        server.reset();
+        QVERIFY(typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?typed")));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        const QString http = QStringLiteral("http://name.fallback.test/net/help?typed");
+        QVERIFY(arrivedAt(wb, http));
+        QTRY_COMPARE(box->text(), http);
+        QCOMPARE(server.requests().count(QStringLiteral("/net/help?typed")), 1);
+
+        // A certificate error stays refused: the engine's error page for the
+        // https address, and nothing over http.
+        server.reset();
+        QSignalSpy finished(wb->view()->page(), &QWebEnginePage::loadFinished);
+        QVERIFY(typeIntoBox(box, QStringLiteral("bad.fallback.test/net/help?bad")));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(handshakes > 0);
+        QCOMPARE(wb->LocationURL(), QStringLiteral("https://bad.fallback.test/net/help?bad"));
+        QTRY_COMPARE(box->text(), QStringLiteral("https://bad.fallback.test/net/help?bad"));
+        // A fallback, had one started, would reach the demo server while the
+        // next address is typed.
+        QVERIFY(typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?after")));
+        QVERIFY(xdo::key(QStringLiteral("Return")));
+        QVERIFY(arrivedAt(wb, QStringLiteral("http://name.fallback.test/net/help?after")));
+        QVERIFY(!server.requests().contains(QStringLiteral("/net/help?bad")));
+    }
+};
+
+QTEST_MAIN(TestTypedFallback)
+#include "tst_typed_fallback.moc"
