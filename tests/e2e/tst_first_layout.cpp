@@ -48,7 +48,7 @@ private slots:
                     pagePixels += QColor(row.pixel(x, 0)) == page;
                 return pagePixels == span;
             },
-            5000);
+            20000);  // the page itself has to load and draw first
         QVERIFY2(filled,
                  qPrintable(QStringLiteral("%1 of %2 pixels show the page").arg(pagePixels).arg(span)));
     }

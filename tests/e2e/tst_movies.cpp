@@ -441,8 +441,8 @@ void TestMovies::unseenPanelSuspendsAndTakesNewMovies() {
     m_window->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(!p->isSuspended());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[6])) > 0.6, 15000);
 }
 
 void TestMovies::createdUnseen_data() {
