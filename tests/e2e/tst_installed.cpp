@@ -36,40 +36,6 @@ int runToEnd(const QString &program, const QStringList &args, const QProcessEnvi
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QMap<QString, int> windowGeometry(const QString &window) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"),
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    p.waitForFinished(5000);
-    QMap<QString, int> g;
-    for (const QString &line : QString::fromLatin1(p.readAllStandardOutput()).split(u'\n'))
-        if (line.contains(u'='))
-            g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
-    return g;
-}
-
-// The program's main window, not the splash that shows while the settings
-// arrive: the largest of its visible windows, empty while there is none.
-QString mainWindowOf(qint64 pid) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    QString window;
-    int largest = 0;
-    const QStringList found =
-        QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &w : found) {
-        const QMap<QString, int> g = windowGeometry(w.trimmed());
-        const int area = g.value(QStringLiteral("WIDTH")) * g.value(QStringLiteral("HEIGHT"));
-        if (g.value(QStringLiteral("WIDTH")) > 400 && area > largest) {
-            largest = area;
-            window = w.trimmed();
-        }
-    }
-    return window;
-}
-
 bool near(QRgb p, const swf::Rgb &c, int tolerance = 40) {
     return qAbs(qRed(p) - c.r) <= tolerance && qAbs(qGreen(p) - c.g) <= tolerance &&
            qAbs(qBlue(p) - c.b) <= tolerance;
@@ -205,12 +171,12 @@ private slots:
         // The settings came through the installed fetch helper.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/texts/vttxtadd.txt")), 30000);
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = mainWindowOf(program.processId())).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = xdo::mainWindowOf(program.processId())).isEmpty(), 30000);
         // The movies come from the publisher, played by the installed Ruffle.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/flashmovs/barbergraphic.swf")),
                                  30000);
 
-        const QMap<QString, int> g = windowGeometry(window);
+        const QMap<QString, int> g = xdo::windowGeometry(window);
         const QRect top(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
                         qMin(g.value(QStringLiteral("WIDTH")), 900), 160);
         auto grab = [&] {

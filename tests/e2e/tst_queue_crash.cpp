@@ -26,46 +26,6 @@
 
 namespace {
 
-QStringList xdotoolLines(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(5000);
-    return QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-QMap<QString, int> windowGeometry(const QString &window) {
-    QMap<QString, int> g;
-    for (const QString &line :
-         xdotoolLines({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}))
-        if (line.contains(u'='))
-            g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
-    return g;
-}
-
-// The program's visible windows titled `title` ("" for any).
-QStringList windowsOf(qint64 pid, const QString &title = QString()) {
-    QStringList args{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(pid)};
-    if (!title.isEmpty())
-        args << QStringLiteral("--name") << QStringLiteral("^%1$").arg(title);
-    return xdotoolLines(args);
-}
-
-// The main window, not the splash: the largest visible window.
-QString mainWindowOf(qint64 pid) {
-    QString window;
-    int largest = 0;
-    for (const QString &w : windowsOf(pid)) {
-        const QMap<QString, int> g = windowGeometry(w.trimmed());
-        const int area = g.value(QStringLiteral("WIDTH")) * g.value(QStringLiteral("HEIGHT"));
-        if (g.value(QStringLiteral("WIDTH")) > 400 && area > largest) {
-            largest = area;
-            window = w.trimmed();
-        }
-    }
-    return window;
-}
-
 // The title of the program's boxes.
 const QString kBoxTitle = QStringLiteral("VTPro3");
 
@@ -95,10 +55,11 @@ class TestQueueCrash : public QObject {
                 [&] { return server.requests().contains(QStringLiteral("/net/members?page=test")); }, 30000))
             return {};
         QString window;
-        if (!QTest::qWaitFor([&] { return !(window = mainWindowOf(program.processId())).isEmpty(); }, 15000))
+        if (!QTest::qWaitFor([&] { return !(window = xdo::mainWindowOf(program.processId())).isEmpty(); },
+                             15000))
             return {};
         // The page is drawn once the first link's colour shows on the screen.
-        const QMap<QString, int> g = windowGeometry(window);
+        const QMap<QString, int> g = xdo::windowGeometry(window);
         const QRect frame(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
                           g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
         const bool drawn = QTest::qWaitFor(
@@ -182,7 +143,7 @@ class TestQueueCrash : public QObject {
         QString box;
         if (!QTest::qWaitFor(
                 [&] {
-                    box = windowsOf(program.processId(), kBoxTitle).value(0).trimmed();
+                    box = xdo::windowsOf(program.processId(), kBoxTitle).value(0).trimmed();
                     return !box.isEmpty();
                 },
                 20000))
@@ -204,7 +165,8 @@ class TestQueueCrash : public QObject {
     // Answers the box with a key and waits until it has gone.
     bool answer(QProcess &program, const QString &keysym) {
         return xdo::key(keysym) &&
-               QTest::qWaitFor([&] { return windowsOf(program.processId(), kBoxTitle).isEmpty(); }, 10000);
+               QTest::qWaitFor([&] { return xdo::windowsOf(program.processId(), kBoxTitle).isEmpty(); },
+                               10000);
     }
 
     bool clickSpeed() {
@@ -282,7 +244,7 @@ private slots:
             QProcess third;
             const QString window = start(third);
             QVERIFY(!window.isEmpty());
-            QVERIFY(windowsOf(third.processId(), kBoxTitle).isEmpty());
+            QVERIFY(xdo::windowsOf(third.processId(), kBoxTitle).isEmpty());
             QVERIFY(leftJournals(third.processId()).isEmpty());
             QVERIFY(clickSpeed());
             QVERIFY(boxShown(third));

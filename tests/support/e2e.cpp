@@ -162,4 +162,42 @@ bool handled(int timeoutMs) {
     QCoreApplication::processEvents();
     return true;
 }
+
+QStringList lines(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(5000);
+    return QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QMap<QString, int> windowGeometry(const QString &window) {
+    QMap<QString, int> g;
+    for (const QString &line :
+         lines({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}))
+        if (line.contains(u'='))
+            g[line.section(u'=', 0, 0)] = line.section(u'=', 1).toInt();
+    return g;
+}
+
+QStringList windowsOf(qint64 pid, const QString &title) {
+    QStringList args{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(pid)};
+    if (!title.isEmpty())
+        args << QStringLiteral("--name") << QStringLiteral("^%1$").arg(title);
+    return lines(args);
+}
+
+QString mainWindowOf(qint64 pid) {
+    QString window;
+    int largest = 0;
+    for (const QString &w : windowsOf(pid)) {
+        const QMap<QString, int> g = windowGeometry(w.trimmed());
+        const int area = g.value(QStringLiteral("WIDTH")) * g.value(QStringLiteral("HEIGHT"));
+        if (g.value(QStringLiteral("WIDTH")) > 400 && area > largest) {
+            largest = area;
+            window = w.trimmed();
+        }
+    }
+    return window;
+}
 }  // namespace xdo

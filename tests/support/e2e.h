@@ -2,6 +2,7 @@
 // The real window with Qt WebEngine browsers, for tests under the X server of
 // xvfb-run (tests/run-test starts openbox for the e2e tier). Message boxes are
 // scripted so nothing blocks; the settings file is private to the test.
+#include <QMap>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -67,4 +68,13 @@ bool key(const QString &keysym);
 // Waits until every click and key sent so far has reached the program and been
 // handled: sends a marker key after them and waits for it, at most timeoutMs.
 bool handled(int timeoutMs = 5000);
+// What xdotool prints for the arguments, a line each.
+QStringList lines(const QStringList &args);
+// A window's geometry as xdotool's `getwindowgeometry --shell` gives it (X, Y, WIDTH, HEIGHT).
+QMap<QString, int> windowGeometry(const QString &window);
+// The visible windows of process `pid` titled `title` ("" for any).
+QStringList windowsOf(qint64 pid, const QString &title = QString());
+// The program's main window, not its splash: the largest visible window
+// wider than 400 pixels; empty while there is none.
+QString mainWindowOf(qint64 pid);
 }  // namespace xdo
