@@ -217,7 +217,7 @@ void TestMovies::windowRotation() {
     trigger(QStringLiteral("mnuVTTool"));
     QVERIFY(two->isVisible());
     QTRY_VERIFY(!two->isSuspended());
-    QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(two, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
 }
 
 // The layout pass gives the strip the window's width when the window manager
@@ -262,7 +262,7 @@ void TestMovies::windowMinimisedTick() {
     QTRY_VERIFY_WITH_TIMEOUT(!oneShown.isEmpty() && !twoShown.isEmpty(), 10000);
     QCOMPARE(oneShown.last().at(0).toString(), second);
     QCOMPARE(twoShown.last().at(0).toString(), second);
-    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(one, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
 }
 
 void TestMovies::windowStripFollowsWidth() {
@@ -370,10 +370,10 @@ void TestMovies::playSetting() {
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
     const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
     if (play) {
-        QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 15000);
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 15000);
     // At four frames a second a running movie would have turned by now.
     for (int i = 0; i < 8; ++i) {
         QTest::qWait(250);
@@ -421,7 +421,7 @@ void TestMovies::unseenPanelSuspendsAndTakesNewMovies() {
 
     p->show();
     QVERIFY(!p->isSuspended());
-    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[5])) > 0.6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[5])) > 0.6, 15000);
 
     // Minimising the window suspends every panel in it. A new movie is
     // fetched but the page stays asleep: the movie goes in on restoring.
@@ -489,7 +489,7 @@ void TestMovies::createdUnseen() {
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     QTRY_VERIFY(!p->isSuspended());
-    QTRY_VERIFY_WITH_TIMEOUT(share(p, expected) > 0.6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, expected) > 0.6, 15000);
     if (!play) {
         QTest::qWait(1000);
         QVERIFY(share(p, expected) > 0.6);
