@@ -46,7 +46,7 @@ class TestDownloads : public QObject {
     // The note that came up with `text`, once it is shown.
     QMessageBox *noteSaying(const QString &text) const {
         QMessageBox *note = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (QMessageBox *n : notes())
                     if (n->text() == text)

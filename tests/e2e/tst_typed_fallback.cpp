@@ -42,20 +42,8 @@ private slots:
     // resolver rules go in before any browser exists.
     void initTestCase() {
         QVERIFY(server.start(280));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=bad.fallback.test"),
-                       QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
-                       QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem"))});
-        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
-        QFile certFile(dir.filePath(QStringLiteral("cert.pem"))),
-            keyFile(dir.filePath(QStringLiteral("key.pem")));
-        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+        QSslConfiguration tls;
+        QVERIFY(page::selfSignedTls(dir.path(), QStringLiteral("bad.fallback.test"), &tls));
         tlsServer.setSslConfiguration(tls);
         QVERIFY(tlsServer.listen(QHostAddress::LocalHost));
         connect(&tlsServer, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });

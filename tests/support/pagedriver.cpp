@@ -1,6 +1,11 @@
 #include "pagedriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,6 +58,27 @@ bool typeInto(WebEngineBrowser *b, const QString &id, const QString &text) {
         return false;
     const QString value = QStringLiteral("document.getElementById('%1').value").arg(id);
     return QTest::qWaitFor([&] { return js(b, value).toString() == text; }, 5000);
+}
+
+bool selfSignedTls(const QString &folder, const QString &commonName, QSslConfiguration *tls) {
+    const QDir dir(folder);
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName,
+                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   dir.filePath(QStringLiteral("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return false;
+    QFile certFile(dir.filePath(QStringLiteral("cert.pem"))),
+        keyFile(dir.filePath(QStringLiteral("key.pem")));
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    *tls = QSslConfiguration::defaultConfiguration();
+    tls->setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+    tls->setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    return !tls->localCertificate().isNull() && !tls->privateKey().isNull();
 }
 
 bool clickOn(const QWidget *control) {

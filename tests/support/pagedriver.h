@@ -4,6 +4,7 @@
 // typing into its fields (xdotool), and the real boxes on the screen answered
 // with real keys.
 #include <QPoint>
+#include <QSslConfiguration>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -27,6 +28,10 @@ bool clickElement(WebEngineBrowser *b, const QString &id);
 bool typeInto(WebEngineBrowser *b, const QString &id, const QString &text);
 // A real click at the middle of a control of the window.
 bool clickOn(const QWidget *control);
+
+// A TLS set-up for a test server with a self-signed certificate for
+// `commonName` made by openssl in `folder` (no authority vouches for it).
+bool selfSignedTls(const QString &folder, const QString &commonName, QSslConfiguration *tls);
 
 // The box that is up and active (modal), or null.
 QWidget *activeBox();
