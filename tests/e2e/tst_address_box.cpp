@@ -20,14 +20,6 @@ class TestAddressBox : public QObject {
     DemoServer server;
     QString url(const QString &path) const { return server.url(path); }
 
-    // Selects the box's text with a real click and Ctrl+A and types over it.
-    static bool typeIntoBox(QLineEdit *box, const QString &text) {
-        return clickOn(box) && QTest::qWaitFor([&] { return box->hasFocus(); }, 5000) &&
-               xdo::key(QStringLiteral("ctrl+a")) &&
-               xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text}) &&
-               QTest::qWaitFor([&] { return box->text() == text; }, 5000);
-    }
-
 private slots:
     void initTestCase() { QVERIFY(server.start(280)); }
     void init() { server.reset(); }
@@ -79,13 +71,13 @@ private slots:
         QVERIFY(arrivedAt(wb, url(QStringLiteral("/net/home"))));
 
         const QString typed = QStringLiteral("127.0.0.1:%1/net/help?typed").arg(server.port());
-        QVERIFY(typeIntoBox(box, typed));
+        QVERIFY(page::typeIntoBox(box, typed));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QVERIFY(arrivedAt(wb, QStringLiteral("http://") + typed));
         QTRY_VERIFY(wb->view()->hasFocus() || wb->view()->focusProxy()->hasFocus());
 
         for (const QString &refused : {QStringLiteral("file:///etc/passwd"), QStringLiteral("hello world")}) {
-            QVERIFY(typeIntoBox(box, refused));
+            QVERIFY(page::typeIntoBox(box, refused));
             QVERIFY(xdo::key(QStringLiteral("Return")));
             QLabel *note = nullptr;
             QTRY_VERIFY((note = fx.window->findChild<QLabel *>(QStringLiteral("addressNote"))) &&

@@ -194,14 +194,8 @@ private slots:
     void initTestCase() {
         QVERIFY(server.start(280));
         QVERIFY(home.isValid());
-        for (const char *d : {"home", "config", "data", "cache", "state"})
-            QVERIFY(QDir(home.path()).mkpath(QString::fromLatin1(d)));
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        env = privateHomeEnvironment(home.path());
+        QVERIFY(!env.isEmpty());
         SettingsStore store(home.filePath(QStringLiteral("config/Vantrel/registry.ini")));
         const QString app =
             QDir::toNativeSeparators(QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).canonicalPath()) +

@@ -72,13 +72,8 @@ class TestStartupSplash : public QObject {
     QProcessEnvironment env;
 
     void configure(const QString &publisher) {
-        for (const char *d : {"home", "config", "data", "cache"})
-            QVERIFY(QDir(home.path()).mkpath(QString::fromLatin1(d)));
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env = privateHomeEnvironment(home.path());
+        QVERIFY(!env.isEmpty());
         SettingsStore store(home.filePath(QStringLiteral("config/Vantrel/registry.ini")));
         const QString app = settingkeys::appNameFor(
             QDir::toNativeSeparators(QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).canonicalPath()));

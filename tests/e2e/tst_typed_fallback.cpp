@@ -30,13 +30,6 @@ class TestTypedFallback : public QObject {
     QSslServer tlsServer;
     int handshakes = 0;
 
-    static bool typeIntoBox(QLineEdit *box, const QString &text) {
-        return clickOn(box) && QTest::qWaitFor([&] { return box->hasFocus(); }, 5000) &&
-               xdo::key(QStringLiteral("ctrl+a")) &&
-               xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text}) &&
-               QTest::qWaitFor([&] { return box->text() == text; }, 5000);
-    }
-
 private slots:
     // The engine reads its flags when the first page is made, so the
     // resolver rules go in before any browser exists.
@@ -66,7 +59,7 @@ private slots:
 
         // Refused: the same address over http, shown in the box.
         server.reset();
-        QVERIFY(typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?typed")));
+        QVERIFY(page::typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?typed")));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         const QString http = QStringLiteral("http://name.fallback.test/net/help?typed");
         QVERIFY(arrivedAt(wb, http));
@@ -77,7 +70,7 @@ private slots:
         // https address, and nothing over http.
         server.reset();
         QSignalSpy finished(wb->view()->page(), &QWebEnginePage::loadFinished);
-        QVERIFY(typeIntoBox(box, QStringLiteral("bad.fallback.test/net/help?bad")));
+        QVERIFY(page::typeIntoBox(box, QStringLiteral("bad.fallback.test/net/help?bad")));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
         QCOMPARE(finished.first().first().toBool(), false);
@@ -86,7 +79,7 @@ private slots:
         QTRY_COMPARE(box->text(), QStringLiteral("https://bad.fallback.test/net/help?bad"));
         // A fallback, had one started, would reach the demo server while the
         // next address is typed.
-        QVERIFY(typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?after")));
+        QVERIFY(page::typeIntoBox(box, QStringLiteral("name.fallback.test/net/help?after")));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QVERIFY(arrivedAt(wb, QStringLiteral("http://name.fallback.test/net/help?after")));
         QVERIFY(!server.requests().contains(QStringLiteral("/net/help?bad")));

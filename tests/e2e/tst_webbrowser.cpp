@@ -550,13 +550,8 @@ private slots:
         cleanup();
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        for (const char *d : {"home", "config", "data", "cache"})
-            QVERIFY(QDir(home.path()).mkpath(QString::fromLatin1(d)));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        const QProcessEnvironment env = privateHomeEnvironment(home.path());
+        QVERIFY(!env.isEmpty());
         {
             SettingsStore store(home.filePath(QStringLiteral("config/Vantrel/registry.ini")));
             const QString app =

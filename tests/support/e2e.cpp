@@ -102,6 +102,22 @@ QString buildRuffleFolder() {
     return qEnvironmentVariable("VT_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/ruffle");
 }
 
+QProcessEnvironment privateHomeEnvironment(const QString &root) {
+    const QDir dir(root);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char *, const char *> folders[] = {{"HOME", "home"},
+                                                             {"XDG_CONFIG_HOME", "config"},
+                                                             {"XDG_DATA_HOME", "data"},
+                                                             {"XDG_CACHE_HOME", "cache"},
+                                                             {"XDG_STATE_HOME", "state"}};
+    for (const auto &[name, folder] : folders) {
+        if (!dir.mkpath(QString::fromLatin1(folder)))
+            return {};
+        env.insert(QString::fromLatin1(name), dir.filePath(QString::fromLatin1(folder)));
+    }
+    return env;
+}
+
 namespace xdo {
 namespace {
 

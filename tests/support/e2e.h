@@ -4,6 +4,7 @@
 // scripted so nothing blocks; the settings file is private to the test.
 #include <QMap>
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -57,6 +58,11 @@ private:
 
 // Ruffle's files as the build copies them beside the program.
 QString buildRuffleFolder();
+
+// The environment of a program started by a test with a home of its own under
+// `root`: HOME and the XDG config, data, cache and state folders made there
+// (root/home, root/config, ...). Empty when a folder can't be made.
+QProcessEnvironment privateHomeEnvironment(const QString &root);
 
 namespace xdo {
 // Runs xdotool with the arguments; true on exit status 0.

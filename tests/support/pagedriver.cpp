@@ -85,6 +85,13 @@ bool clickOn(const QWidget *control) {
     return xdo::moveTo(control->mapToGlobal(control->rect().center())) && xdo::click(1);
 }
 
+bool typeIntoBox(QLineEdit *box, const QString &text) {
+    return clickOn(box) && QTest::qWaitFor([&] { return box->hasFocus(); }, 5000) &&
+           xdo::key(QStringLiteral("ctrl+a")) &&
+           xdo::run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text}) &&
+           QTest::qWaitFor([&] { return box->text() == text; }, 5000);
+}
+
 QWidget *activeBox() {
     QWidget *box = QApplication::activeModalWidget();
     return box && box->isActiveWindow() ? box : nullptr;

@@ -3,6 +3,7 @@
 // end-to-end tests: what the page shows, real clicks on its elements and real
 // typing into its fields (xdotool), and the real boxes on the screen answered
 // with real keys.
+#include <QLineEdit>
 #include <QPoint>
 #include <QSslConfiguration>
 #include <QString>
@@ -28,6 +29,8 @@ bool clickElement(WebEngineBrowser *b, const QString &id);
 bool typeInto(WebEngineBrowser *b, const QString &id, const QString &text);
 // A real click at the middle of a control of the window.
 bool clickOn(const QWidget *control);
+// A real click into an address box, Ctrl+A and real typing over its text.
+bool typeIntoBox(QLineEdit *box, const QString &text);
 
 // A TLS set-up for a test server with a self-signed certificate for
 // `commonName` made by openssl in `folder` (no authority vouches for it).
