@@ -179,16 +179,6 @@ class TestQueueCrash : public QObject {
         program.kill();
         QVERIFY(program.waitForFinished(10000));
     }
-    bool close(QProcess &program, const QString &window) {
-        xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        xdo::key(QStringLiteral("alt+F4"));
-        const bool ended = program.waitForFinished(20000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
-    }
 
 private slots:
     void initTestCase() {
@@ -230,7 +220,7 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(server.actions(), expected, 15000);
             }
             QTRY_COMPARE(journaled(second.processId()), QStringList());
-            QVERIFY(close(second, window));
+            QVERIFY(closeProgram(second, window));
         }
         // After a normal close nothing is asked: the first box is Speed's
         // word that the queue is empty. Three more are queued and killed.
@@ -261,7 +251,7 @@ private slots:
             QVERIFY(boxShown(fourth));
             QVERIFY(answer(fourth, QStringLiteral("Return")));
             QVERIFY(server.actions().isEmpty());
-            QVERIFY(close(fourth, window));
+            QVERIFY(closeProgram(fourth, window));
         }
         // Both normal ends removed their journals; the declined one is gone.
         QDirIterator it(home.filePath(QStringLiteral("state")), {QStringLiteral("queue-*.journal")},

@@ -588,19 +588,6 @@ private slots:
                 15000);
             return found ? window : QString();
         };
-        auto close = [&](QProcess &program, const QString &window) {
-            xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-            xdo::key(QStringLiteral("alt+F4"));
-            const bool ended = program.waitForFinished(20000);
-            if (!ended) {
-                program.kill();
-                program.waitForFinished(5000);
-            }
-            if (!ended || program.exitStatus() != QProcess::NormalExit)
-                qWarning("the program %s",
-                         !ended ? "did not end within 20 s of Alt+F4" : "crashed on closing");
-            return ended && program.exitStatus() == QProcess::NormalExit;
-        };
 
         QProcess first;
         const QString window = run(first, QStringLiteral("session - lasting -"));
@@ -637,13 +624,13 @@ private slots:
                           QStringLiteral("avery")}));
         QVERIFY(xdo::key(QStringLiteral("Return")));
         QTRY_VERIFY_WITH_TIMEOUT(server.actions().contains(QStringLiteral("signin avery")), 10000);
-        QVERIFY(close(first, window));
+        QVERIFY(closeProgram(first, window));
 
         server.reset();
         QProcess second;
         const QString again = run(second, QStringLiteral("session avery lasting avery"));
         QVERIFY2(!again.isEmpty(), qPrintable(server.actions().join(u',')));
-        QVERIFY(close(second, again));
+        QVERIFY(closeProgram(second, again));
 
         // Storage and cache are the program's own, owner-only.
         for (const QString &folder : {home.filePath(QStringLiteral("data/Vantrel/Vantrel Pro/WebEngine")),

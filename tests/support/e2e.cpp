@@ -118,6 +118,21 @@ QProcessEnvironment privateHomeEnvironment(const QString &root) {
     return env;
 }
 
+bool closeProgram(QProcess &program, const QString &window) {
+    xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdo::key(QStringLiteral("alt+F4"));
+    const bool ended = program.waitForFinished(20000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const bool clean = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    if (!clean)
+        qWarning("the program %s",
+                 !ended ? "did not end within 20 s of Alt+F4" : "did not end cleanly on closing");
+    return clean;
+}
+
 namespace xdo {
 namespace {
 

@@ -4,6 +4,7 @@
 // scripted so nothing blocks; the settings file is private to the test.
 #include <QMap>
 #include <QPoint>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -63,6 +64,11 @@ QString buildRuffleFolder();
 // `root`: HOME and the XDG config, data, cache and state folders made there
 // (root/home, root/config, ...). Empty when a folder can't be made.
 QProcessEnvironment privateHomeEnvironment(const QString &root);
+
+// Closes a started program's window as a person does (Alt+F4 on it) and waits
+// at most 20 s for it to end; true when it ended normally with status 0. A
+// program that doesn't end is killed.
+bool closeProgram(QProcess &program, const QString &window);
 
 namespace xdo {
 // Runs xdotool with the arguments; true on exit status 0.
