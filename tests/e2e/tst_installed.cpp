@@ -171,7 +171,8 @@ private slots:
         // The settings came through the installed fetch helper.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/texts/vttxtadd.txt")), 30000);
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = xdo::mainWindowOf(program.processId())).isEmpty(), 30000);
+        Sighting windowShown([&] { return !(window = xdo::mainWindowOf(program.processId())).isEmpty(); });
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
         // The movies come from the publisher, played by the installed Ruffle.
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("/flashmovs/barbergraphic.swf")),
                                  30000);

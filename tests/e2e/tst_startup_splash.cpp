@@ -105,11 +105,14 @@ private slots:
 
         // The splash is there before any text has arrived, and no window yet.
         QList<Shown> windows;
-        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isSplash), 10000);
+        Sighting splash([&] { return any(windows = shownWindows(program.processId()), isSplash); });
+        QTRY_VERIFY_WITH_TIMEOUT(splash(), 10000);
         QVERIFY(!any(windows, isMainWindow));
         // Then the window, and the splash is gone.
-        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isMainWindow), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!any(shownWindows(program.processId()), isSplash), 10000);
+        Sighting mainWindow([&] { return any(windows = shownWindows(program.processId()), isMainWindow); });
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow(), 20000);
+        Sighting splashGone([&] { return !any(shownWindows(program.processId()), isSplash); });
+        QTRY_VERIFY_WITH_TIMEOUT(splashGone(), 10000);
         QVERIFY(publisher.requests().contains(QStringLiteral("/texts/VTTXTgoogle.txt")));
         end(program);
     }
@@ -128,15 +131,17 @@ private slots:
             return std::any_of(windows.begin(), windows.end(),
                                [](const Shown &s) { return s.name == u"VTPro3"; });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(boxShown(), 20000);
+        Sighting box([&] { return boxShown(); });
+        QTRY_VERIFY_WITH_TIMEOUT(box(), 20000);
         QVERIFY(!any(windows, isSplash));
         QVERIFY(!any(windows, isMainWindow));
         // OK on the box with the keyboard: the window follows.
-        const Shown box =
+        const Shown shownBox =
             *std::find_if(windows.begin(), windows.end(), [](const Shown &s) { return s.name == u"VTPro3"; });
-        QVERIFY(xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box.id}));
+        QVERIFY(xdo::run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), shownBox.id}));
         QVERIFY(xdo::key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(any(windows = shownWindows(program.processId()), isMainWindow), 20000);
+        Sighting mainWindow([&] { return any(windows = shownWindows(program.processId()), isMainWindow); });
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow(), 20000);
         QVERIFY(!any(windows, isSplash));
         end(program);
     }

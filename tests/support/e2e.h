@@ -70,6 +70,20 @@ QProcessEnvironment privateHomeEnvironment(const QString &root);
 // program that doesn't end is killed.
 bool closeProgram(QProcess &program, const QString &window);
 
+// Whether a look at the screen has found what it waits for; once it has, it
+// stays found. QTRY_VERIFY looks once more after its wait has succeeded, and a
+// window that the window manager is framing or moving can be missed by that
+// one look.
+class Sighting {
+public:
+    explicit Sighting(std::function<bool()> look) : m_look(std::move(look)) {}
+    bool operator()() { return m_seen = m_seen || m_look(); }
+
+private:
+    std::function<bool()> m_look;
+    bool m_seen = false;
+};
+
 namespace xdo {
 // Runs xdotool with the arguments; true on exit status 0.
 bool run(const QStringList &args);
