@@ -68,9 +68,8 @@ private slots:
         }
         QVERIFY(open(server.url(QStringLiteral("/net/test/hang"))));
         // The page's script starts its endless loop: it answers nothing any more.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !RealWindowFixture::runJs(fx->main(), QStringLiteral("1"), 500).isValid(); },
-            10000));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(QStringLiteral("POST /net/test/looping")), 10000);
+        QVERIFY(!RealWindowFixture::runJs(fx->main(), QStringLiteral("1"), 500).isValid());
         const qint64 hung = page()->renderProcessPid();
         QVERIFY(hung > 0);
 
@@ -80,7 +79,12 @@ private slots:
 
         // Within 10 s: the person is told, and the page asked for is there,
         // from a fresh renderer; the hung one is gone.
-        QTRY_VERIFY_WITH_TIMEOUT(noteShown(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(noteShown(),
+                                  qPrintable(QStringLiteral("at %1, renderer %2 (hung: %3)")
+                                                 .arg(fx->main()->LocationURL())
+                                                 .arg(page()->renderProcessPid())
+                                                 .arg(hung)),
+                                  10000);
         QVERIFY2(note()->text().contains(QLatin1String("stopped answering")), qPrintable(note()->text()));
         QTRY_VERIFY_WITH_TIMEOUT(finished.contains(QVariantList{true}), 10000);
         QCOMPARE(fx->main()->LocationURL(), server.url(arrivesAt));

@@ -462,7 +462,10 @@ Page hangPage() {
     std::string c =
         "<h1>Busy</h1>\n"
         "<p id=\"state\">This page's script never ends.</p>\n"
-        "<script>setTimeout(() => { for (;;) {} }, 300);</script>\n";
+        // Says when the loop starts (a beacon leaves at once, before the
+        // loop holds the page), so a test knows the page is held from then on.
+        "<script>setTimeout(() => { navigator.sendBeacon('/net/test/looping'); for (;;) {} }, 300);"
+        "</script>\n";
     return {200, "text/html; charset=utf-8", document("Busy", c, testCss)};
 }
 
