@@ -4,8 +4,9 @@
 // Back (Shift+F1) removes the ID that the last F1 added while it still waits.
 //
 // The window's view shows the template panel's list's own model, so both show
-// the one queue. It is a table view with fixed row heights: a change of a long
-// queue costs it no pass over every row (a list view lays out all rows again).
+// the one queue. It is a table view with fixed row heights and a row header of
+// its own: a change of a long queue costs it no pass over every row (a list
+// view lays out all rows again, and Qt's row header walks all its sections).
 #include <QAction>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -23,7 +24,47 @@
 
 namespace {
 const QString kCaption = QString::fromLatin1(inventory::kFormName);
-}
+
+// The hidden row header of the queue window's view. Every row has the same
+// height and none is ever hidden or moved, so the header only needs as many
+// sections as the queue has IDs: it adds or trims sections at its end as the
+// queue grows or shrinks, wherever the change was, which costs the same at
+// any length. (Qt's own header looks at every section on each insertion and
+// removal, which made each Speed click with 100 000 queued cost half as much
+// again as with 1 000.)
+class UniformRowHeader : public QHeaderView {
+public:
+    explicit UniformRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    void setModel(QAbstractItemModel *model) override {
+        if (model == this->model())
+            return;
+        for (const QMetaObject::Connection &c : std::as_const(m_following))
+            disconnect(c);
+        m_following.clear();
+        // The item view's own bookkeeping, without the header's per-section one.
+        QAbstractItemView::setModel(model);
+        if (model)
+            for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+                m_following << connect(model, signal, this, [this](const QModelIndex &parent) {
+                    if (parent == rootIndex())
+                        followLength();
+                });
+        initializeSections();
+    }
+
+private:
+    void followLength() {
+        const int rows = model()->rowCount(rootIndex());
+        if (rows <= 0)
+            initializeSections();  // no rows: no sections
+        else
+            initializeSections(std::min(count(), rows - 1), rows - 1);
+    }
+
+    QList<QMetaObject::Connection> m_following;
+};
+}  // namespace
 
 void VTPro3::createQueueWindow() {
     frmQueue = new QDialog(this);
@@ -36,6 +77,7 @@ void VTPro3::createQueueWindow() {
 
     lstQueue = new QTableView(frmQueue);
     lstQueue->setObjectName(QStringLiteral("lstQueue"));
+    lstQueue->setVerticalHeader(new UniformRowHeader(lstQueue));
     lstQueue->setModel(lstOne->model());
     lstQueue->setAccessibleName(QStringLiteral("Waiting friend IDs, the next one first"));
     lstQueue->horizontalHeader()->hide();

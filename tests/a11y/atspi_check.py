@@ -4,7 +4,8 @@ usage: atspi_check.py PID
 
 Finds the window of the process PID, then checks that every control is there
 by its accessible name and role, the menu items with their shortcut keys, the
-friend count label with its value, and the main browser's page as a document;
+friend count label with its value, the queue window's table, and the main
+browser's page as a document;
 presses controls through their accessible actions and sees what they did.
 Exits 1 with the failures listed.
 """
@@ -214,6 +215,52 @@ def member_link():
     return None
 
 
+
+
+def queue_window():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app.get_process_id() != PID:
+            continue
+        for frame in children(app):
+            if frame.get_name() == "Queue" and showing(frame):
+                return frame
+    return None
+
+
+def check_queue_window():
+    """Tools, "Queue...": a window of its own whose table reads the waiting ID."""
+    item = items.get("Queue\u2026")
+    if item is None:
+        fail("no menu item 'Queue\u2026' (have %s)" % sorted(items))
+        return
+    if not press(item):
+        fail("the menu item 'Queue\u2026' did not press")
+        return
+    frame = wait_for("the queue window", queue_window, 20)
+    if frame is None:
+        return
+    table = find(frame, "Waiting friend IDs, the next one first", Atspi.Role.TABLE)
+    if table is None:
+        fail("no table named 'Waiting friend IDs, the next one first' in the queue window")
+        return
+    rows = table.get_n_rows()
+    if rows != 1:
+        fail("the queue table has %d rows, 1 expected" % rows)
+    else:
+        cell = table.get_accessible_at(0, 0)
+        if cell is None or not cell.get_name().isdigit():
+            fail("the queue table's first cell reads %r, not a friend ID"
+                 % (cell.get_name() if cell is not None else None))
+    if find(frame, "1 waiting, the next one first:", L) is None:
+        fail("no label '1 waiting, the next one first:' in the queue window")
+    for name in ("Delete", "Clear", "Close"):
+        if find(frame, name, B) is None:
+            fail("no button %r in the queue window" % name)
+    close = find(frame, "Close", B)
+    if close is not None:
+        press(close)
+
 home_names = names_in(home) if home is not None else set()
 member = wait_for("a member's profile link on the member list", member_link)
 if member is not None and count is not None:
@@ -230,7 +277,7 @@ if member is not None and count is not None:
         return count.get_name() == "1"
 
     if wait_for("the count label to read 1 after Speed Adder on %r" % member.get_name(), queued, 20):
-        pass
+        check_queue_window()
 
 # A button pressed through its action: Google Search opens the search page.
 google = find(window, "Google Search", B)

@@ -4,6 +4,7 @@
 // the template panel's list follow every change, and Speed goes on from there.
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,9 +43,10 @@ class TestQueueWindow : public WindowTest {
         return dialog;
     }
     QTableView *view() const { return w->findChild<QTableView *>(QStringLiteral("lstQueue")); }
+    // The IDs in the rows the view lays out (one per section of its row header).
     QStringList shown() const {
         QStringList out;
-        for (int row = 0; row < view()->model()->rowCount(); ++row)
+        for (int row = 0; row < view()->verticalHeader()->count(); ++row)
             out << view()->model()->index(row, 0).data().toString();
         return out;
     }
