@@ -1,6 +1,7 @@
 // The startup and idle baseline: the least a program that shows one web page
 // in one window can do. One QWebEngineView, the program's window size, the
-// engine set up as the program sets it up (no GPU: software scene graph).
+// engine set up as the program sets it up (no GPU: software scene graph,
+// no OpenGL).
 //   vt-bare-view URL
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,13 @@ int main(int argc, char **argv) {
     if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu") &&
         !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // Drawn in software: no OpenGL context shared between views, no OpenGL
+    // integration of the window system, as the program does.
+    if (qgetenv("QT_QUICK_BACKEND") == "software") {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 
     QApplication app(argc, argv);
     QWebEngineView view;

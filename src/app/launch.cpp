@@ -67,6 +67,17 @@ void prepareWebEngine() {
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     prepareMovieEngine();
+    // Drawn in software, no view needs OpenGL (the engine's own OpenGL is off
+    // without the GPU either way). Without a GPU, the window system's OpenGL
+    // integration and the context that the engine has Qt share between views
+    // load and start Mesa's software rasteriser inside QApplication: about a
+    // tenth of a second before anything, even the splash, can show. Without
+    // them Qt says once on stderr that it can't make an OpenGL context.
+    if (qgetenv("QT_QUICK_BACKEND") == "software") {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 }
 
 std::unique_ptr<VTPro3> openMainWindow(const Platform &platform, StartupSplash *splash) {

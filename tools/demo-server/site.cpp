@@ -216,7 +216,8 @@ Page startPage(const std::string &base) {
 // with windows, for the tests of what the browsers refuse. ----
 
 // window.open in a loop. mode=blank asks for empty windows as fast as the
-// page can (the title counts the requests); mode=self asks for a window with
+// page can (the title counts the requests, and /hostile/asked?n= says the
+// count once a second); mode=self asks for a window with
 // this page's own address at once and again every 50 ms, so each window that
 // is let through loads this page anew.
 Page hostilePopups(const Params &params) {
@@ -226,7 +227,10 @@ Page hostilePopups(const Params &params) {
             ? "function ask(){ asked++; window.open(location.href); document.title = 'popups ' + asked; }\n"
               "ask(); setInterval(ask, 50);\n"
             : "setInterval(function(){ for (var i = 0; i < 10; i++) { asked++; window.open(''); }\n"
-              "  document.title = 'popups ' + asked; }, 5);\n";
+              "  document.title = 'popups ' + asked; }, 5);\n"
+              // Once a second the count goes to the server too, so a long run
+              // can see that the loop goes on.
+              "setInterval(function(){ navigator.sendBeacon('/hostile/asked?n=' + asked); }, 1000);\n";
     const std::string c = "<h1>Windows</h1>\n<p id=\"mode\">" + mode + "</p>\n<script>\nvar asked = 0;\n" +
                           script + "</script>\n";
     return {200, "text/html; charset=utf-8", document("popups 0", c)};
