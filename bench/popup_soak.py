@@ -1,7 +1,7 @@
 """The window.open('') loop held for a long run: the real program with the demo
 network's page that asks for ten empty windows every 5 ms as its start page,
 and the memory of the program's processes (the window's and the engine's, PSS)
-sampled once a minute. The figure is the memory at the end against the memory
+sampled every ten seconds, each minute's figure the median of its samples. The figure is the memory at the end against the memory
 at one minute, side by side in the one run: a flat program has a ratio near 1.
 
 usage: popup_soak.py VTPRO VT_CONFIG DEMO_SERVER [MINUTES]   (default 30)
@@ -11,6 +11,7 @@ both); prints one line per sample and the figure last.
 """
 import os
 import re
+import statistics
 import subprocess
 import sys
 import time
@@ -79,16 +80,22 @@ def asked():
     return counts[-1] if counts else None
 
 
+# Each minute's figure is the median of six samples ten seconds apart: the
+# engine's garbage collection moves a single sample by a third either way.
 samples = []
 try:
     start = time.monotonic()
     for minute in range(1, int(minutes) + 1):
-        time.sleep(max(0.0, start + minute * 60 - time.monotonic()))
-        if program.poll() is not None:
-            sys.exit("popup_soak: the program ended after %d minutes" % (minute - 1))
-        mb = pss_mb(program.pid)
+        taken = []
+        for k in range(6):
+            time.sleep(max(0.0, start + (minute - 1) * 60 + (k + 1) * 10 - time.monotonic()))
+            if program.poll() is not None:
+                sys.exit("popup_soak: the program ended after %d minutes" % (minute - 1))
+            taken.append(pss_mb(program.pid))
+        mb = statistics.median(taken)
         samples.append(mb)
-        print("popups soak minute %d: %.0f MB, %s windows asked for" % (minute, mb, asked()), flush=True)
+        print("popups soak minute %d: %.0f MB [%.0f..%.0f], %s windows asked for"
+              % (minute, mb, min(taken), max(taken), asked()), flush=True)
 finally:
     program.terminate()
     try:
