@@ -1,8 +1,11 @@
 """The window.open('') loop held for a long run: the real program with the demo
 network's page that asks for ten empty windows every 5 ms as its start page,
 and the memory of the program's processes (the window's and the engine's, PSS)
-sampled every ten seconds, each minute's figure the median of its samples. The figure is the memory at the end against the memory
-at one minute, side by side in the one run: a flat program has a ratio near 1.
+sampled every ten seconds, each minute's figure the median of its samples.
+The loop starts a minute after the window (once its movies have started); the
+figure is the memory after the last minute of the loop against the memory
+after its first minute, side by side in the one run: a flat program has a
+ratio near 1.
 
 usage: popup_soak.py VTPRO VT_CONFIG DEMO_SERVER [MINUTES]   (default 30)
 
@@ -32,7 +35,7 @@ if port is None:
     sys.exit("popup_soak: the demo server did not start")
 base = "http://127.0.0.1:" + port
 subprocess.run([vtconfig, "set", "Config", "PublisherUrl", base], check=True, stdout=subprocess.DEVNULL)
-subprocess.run([vtconfig, "set", "Config", "HomeUrl", base + "/hostile/popups?mode=blank"], check=True,
+subprocess.run([vtconfig, "set", "Config", "HomeUrl", base + "/hostile/popups?mode=blank&after=60"], check=True,
                stdout=subprocess.DEVNULL)
 program = subprocess.Popen([vtpro], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -84,7 +87,9 @@ def asked():
 # engine's garbage collection moves a single sample by a third either way.
 samples = []
 try:
-    start = time.monotonic()
+    # The loop starts a minute after the page has loaded, once the window and
+    # its movies have settled; the minutes count from there.
+    start = time.monotonic() + 60
     for minute in range(1, int(minutes) + 1):
         taken = []
         for k in range(6):
@@ -104,5 +109,5 @@ finally:
         program.kill()
     server.terminate()
 
-print("popups memory (%d min against 1 min): program %.0f MB, baseline %.0f MB, ratio %.2f"
+print("popups memory (%d min of the loop against 1 min): program %.0f MB, baseline %.0f MB, ratio %.2f"
       % (len(samples), samples[-1], samples[0], samples[-1] / samples[0]))

@@ -217,20 +217,27 @@ Page startPage(const std::string &base) {
 
 // window.open in a loop. mode=blank asks for empty windows as fast as the
 // page can (the title counts the requests, and /hostile/asked?n= says the
-// count once a second); mode=self asks for a window with
+// count once a second), from `after` seconds on; mode=self asks for a window with
 // this page's own address at once and again every 50 ms, so each window that
 // is let through loads this page anew.
+int intParam(const Params &params, const std::string &key, int fallback);
+
 Page hostilePopups(const Params &params) {
     const std::string mode = param(params, "mode") == "self" ? "self" : "blank";
+    // after=S: the loop starts S seconds after the page has loaded.
+    const int after = intParam(params, "after", 0);
     const std::string script =
         mode == "self"
             ? "function ask(){ asked++; window.open(location.href); document.title = 'popups ' + asked; }\n"
               "ask(); setInterval(ask, 50);\n"
-            : "setInterval(function(){ for (var i = 0; i < 10; i++) { asked++; window.open(''); }\n"
+            : "setTimeout(function(){\n"
+              "setInterval(function(){ for (var i = 0; i < 10; i++) { asked++; window.open(''); }\n"
               "  document.title = 'popups ' + asked; }, 5);\n"
               // Once a second the count goes to the server too, so a long run
               // can see that the loop goes on.
-              "setInterval(function(){ navigator.sendBeacon('/hostile/asked?n=' + asked); }, 1000);\n";
+              "setInterval(function(){ navigator.sendBeacon('/hostile/asked?n=' + asked); }, 1000);\n"
+              "}, " +
+                  std::to_string(after * 1000) + ");\n";
     const std::string c = "<h1>Windows</h1>\n<p id=\"mode\">" + mode + "</p>\n<script>\nvar asked = 0;\n" +
                           script + "</script>\n";
     return {200, "text/html; charset=utf-8", document("popups 0", c)};
