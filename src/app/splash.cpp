@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/bundledimage.h"
+
 // The picture is in the static library's resources, registered explicitly.
 static void initSplashResources() {
     Q_INIT_RESOURCE(vtsplash);
@@ -22,7 +24,7 @@ constexpr int kExposeWaitMs = 300;
 // of milliseconds. The progress line is drawn with the fonts once it shows.
 QPixmap background() {
     initSplashResources();
-    return QPixmap(QStringLiteral(":/vtpro/splash.png"));
+    return bundledPng(QStringLiteral(":/vtpro/splash.png"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/bundledimage.h"
 #include "app/comboaccessible.h"
 #include "app/layout_rules.h"
 #include "core/settingkeys.h"
@@ -41,7 +42,7 @@ static void initResources() {
 static QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/vtpro/icons/%1/vantrel-pro.png").arg(size), QSize(size, size));
+        icon.addPixmap(bundledPng(QStringLiteral(":/vtpro/icons/%1/vantrel-pro.png").arg(size)));
     return icon;
 }
 
