@@ -1,7 +1,7 @@
 """The window.open('') loop held for a long run: the real program with the demo
 network's page that asks for ten empty windows every 5 ms as its start page,
 and the memory of the program's processes (the window's and the engine's, PSS)
-sampled every ten seconds, each minute's figure the median of its samples.
+sampled every ten seconds, each minute's figure the highest of its samples.
 The loop starts a minute after the window (once its movies have started); the
 figure is the memory after the last minute of the loop against the memory
 after its first minute, side by side in the one run: a flat program has a
@@ -83,8 +83,10 @@ def asked():
     return counts[-1] if counts else None
 
 
-# Each minute's figure is the median of six samples ten seconds apart: the
-# engine's garbage collection moves a single sample by a third either way.
+# Six samples a minute, ten seconds apart. The engine's garbage collection and
+# the allocator's returns move a single sample by up to 40% downwards, so each
+# minute's figure is its highest sample: memory that grows raises it, memory
+# given back doesn't hide that. The median is printed beside it.
 samples = []
 try:
     # The loop starts a minute after the page has loaded, once the window and
@@ -97,10 +99,10 @@ try:
             if program.poll() is not None:
                 sys.exit("popup_soak: the program ended after %d minutes" % (minute - 1))
             taken.append(pss_mb(program.pid))
-        mb = statistics.median(taken)
+        mb = max(taken)
         samples.append(mb)
-        print("popups soak minute %d: %.0f MB [%.0f..%.0f], %s windows asked for"
-              % (minute, mb, min(taken), max(taken), asked()), flush=True)
+        print("popups soak minute %d: %.0f MB at most, median %.0f, least %.0f; %s windows asked for"
+              % (minute, mb, statistics.median(taken), min(taken), asked()), flush=True)
 finally:
     program.terminate()
     try:
