@@ -18,6 +18,8 @@ namespace {
 constexpr int kMargin = 16;
 // The longest showNow() waits for the window system to show it.
 constexpr int kExposeWaitMs = 300;
+// The least time between two drawings of the progress line.
+constexpr qint64 kRedrawMs = 50;
 
 // The icon and the name, drawn once ahead of time (splash.png): drawing the
 // name here would load the fonts before the splash can show, which costs tens
@@ -43,11 +45,21 @@ QString StartupSplash::progressText(const QString &host, int done, int total) {
 }
 
 void StartupSplash::fetched(int done, int total) {
-    // Drawn at once (showMessage repaints): the event loop doesn't run while
-    // the settings are fetched.
+    // Drawn at once (showMessage repaints), as the event loop doesn't run
+    // while the settings are fetched; after the first count at most every
+    // kRedrawMs, so that a near publisher's seven answers, which come within a
+    // few milliseconds, don't cost startup a drawing each. A reader hears
+    // every count.
     const QString text = progressText(m_host, done, total);
     setAccessibleDescription(text);
+    const bool draw = !m_drawn.isValid() || m_drawn.elapsed() >= kRedrawMs;
+    if (!draw)
+        setUpdatesEnabled(false);
     showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::black);
+    if (draw)
+        m_drawn.start();
+    else
+        setUpdatesEnabled(true);  // drawn once the event loop runs again
 }
 
 void StartupSplash::drawContents(QPainter *painter) {

@@ -2,6 +2,7 @@
 // The startup splash: the program's name and icon and how many of the
 // publisher's seven settings have arrived, shown from the first moments of
 // startup until the window shows (or a failure box is about to).
+#include <QElapsedTimer>
 #include <QSplashScreen>
 
 #include "platform/platform.h"
@@ -27,4 +28,5 @@ protected:
 
 private:
     QString m_host;
+    QElapsedTimer m_drawn;  // since the progress line was last drawn
 };
