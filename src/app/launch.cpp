@@ -54,6 +54,25 @@ void tellProfileProblem(QWidget *window, MessageBoxes *boxes) {
     });
 }
 
+// Without the window system's OpenGL integration, Qt and the engine each say
+// once on stderr that there is no OpenGL (they look for it although nothing
+// will draw with it). Those two lines are expected then, and would only alarm
+// whoever started the program from a terminal; every other message passes.
+QtMessageHandler g_previousHandler = nullptr;
+
+void withoutOpenGLNotices(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL context")) ||
+         message.trimmed() == QLatin1String("No suitable graphics backend found")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+void quietOpenGLNotices() {
+    g_previousHandler = qInstallMessageHandler(withoutOpenGLNotices);
+}
+
 }  // namespace
 
 void prepareWebEngine() {
@@ -71,12 +90,13 @@ void prepareWebEngine() {
     // without the GPU either way). Without a GPU, the window system's OpenGL
     // integration and the context that the engine has Qt share between views
     // load and start Mesa's software rasteriser inside QApplication: about a
-    // tenth of a second before anything, even the splash, can show. Without
-    // them Qt says once on stderr that it can't make an OpenGL context.
+    // tenth of a second before anything, even the splash, can show.
     if (qgetenv("QT_QUICK_BACKEND") == "software") {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
-        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
             qputenv("QT_XCB_GL_INTEGRATION", "none");
+            quietOpenGLNotices();
+        }
     }
 }
 
