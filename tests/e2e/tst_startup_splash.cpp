@@ -83,6 +83,14 @@ class TestStartupSplash : public QObject {
         QVERIFY(store.sync());
     }
 
+    // Starts the program as a person does, with the test's private home.
+    bool startProgram(QProcess &program) {
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VT_PROGRAM_PATH), {});
+        return program.waitForStarted(10000);
+    }
+
     static void end(QProcess &program) {
         program.terminate();
         if (!program.waitForFinished(20000)) {
@@ -98,10 +106,7 @@ private slots:
         QVERIFY(publisher.start());
         configure(publisher.baseUrl());
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VT_PROGRAM_PATH), {});
-        QVERIFY(program.waitForStarted(10000));
+        QVERIFY(startProgram(program));
 
         // The splash is there before any text has arrived, and no window yet.
         QList<Shown> windows;
@@ -120,18 +125,14 @@ private slots:
     void failureBoxAfterTheSplash() {
         configure(QStringLiteral("http://127.0.0.1:%1").arg(DemoServer::closedPort()));
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VT_PROGRAM_PATH), {});
-        QVERIFY(program.waitForStarted(10000));
+        QVERIFY(startProgram(program));
 
         QList<Shown> windows;
-        auto boxShown = [&] {
+        Sighting box([&] {
             windows = shownWindows(program.processId());
             return std::any_of(windows.begin(), windows.end(),
                                [](const Shown &s) { return s.name == u"VTPro3"; });
-        };
-        Sighting box([&] { return boxShown(); });
+        });
         QTRY_VERIFY_WITH_TIMEOUT(box(), 20000);
         QVERIFY(!any(windows, isSplash));
         QVERIFY(!any(windows, isMainWindow));
