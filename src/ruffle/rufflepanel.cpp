@@ -348,7 +348,9 @@ void RufflePanel::updateSeen() {
             m_stage->updateSuspension();
         }
     }
-    // A movie that came while the window was minimised.
+    // A movie that came while the window was minimised goes in after the
+    // stage has placed the panel as seen, so the player knows to draw it
+    // before it takes the old movie's place.
     if (!m_pendingData.isEmpty() && !window()->isMinimized())
-        sendMovie();
+        QMetaObject::invokeMethod(this, &RufflePanel::sendMovie, Qt::QueuedConnection);
 }

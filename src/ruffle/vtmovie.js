@@ -21,6 +21,28 @@ try {
     Object.defineProperty(Navigator.prototype, "getGamepads", { value: () => [], configurable: true });
 } catch (e) { /* the movies play all the same */ }
 
+// Until the person has clicked in this page the engine starts a player's
+// audio suspended, and the player then waits a fifth of a second before it
+// starts the movie, hoping the audio may start. Such a movie could play no
+// sound anyway; offered no audio, the player starts it at once, so a new
+// movie shows in about a third of the time. Once the person has clicked
+// here, new movies get their audio and play their sound.
+// While a movie that is to stay on its first frame loads, players get their
+// audio and so the wait: players that start together without it hold the
+// page's one thread so long that a player counts that time as played and may
+// draw the movie's second frame before its first.
+let stillLoading = 0;
+(function () {
+    const WithSound = window.AudioContext;
+    if (typeof WithSound !== "function" || !navigator.userActivation) return;
+    try {
+        Object.defineProperty(window, "AudioContext", {
+            get: () => (navigator.userActivation.hasBeenActive || stillLoading > 0 ? WithSound : undefined),
+            configurable: true,
+        });
+    } catch (e) { /* movies wait for their audio as before */ }
+})();
+
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = {
     // Only this page creates players; nothing on it is to be replaced.
@@ -73,6 +95,7 @@ window.vtStage = (function () {
 
     function discard(player) {
         if (!player) return;
+        if (player.vtLoadEnded) player.vtLoadEnded();
         try { pause(player); } catch (e) { /* already gone */ }
         player.remove();
     }
@@ -258,6 +281,7 @@ window.vtStage = (function () {
 
     function show(slot, n, address, bytes) {
         discard(slot.incoming);
+        const still = slot.startPaused;
         const player = window.RufflePlayer.newest().createPlayer();
         slot.incoming = player;
         player.classList.add("vt-incoming");
@@ -268,9 +292,18 @@ window.vtStage = (function () {
             player.shadowRoot.appendChild(style);
         }
         let settled = false;
+        // Counted among the still movies loading until it has started or
+        // failed, or is gone.
+        let counted = false;
+        player.vtLoadEnded = () => {
+            if (!counted) return;
+            counted = false;
+            --stillLoading;
+        };
         const fail = () => {
             if (settled) return;
             settled = true;
+            player.vtLoadEnded();
             if (slot.incoming === player) slot.incoming = null;
             discard(player);
             if (n === slot.serial) report(slot, "failed", n);
@@ -279,6 +312,7 @@ window.vtStage = (function () {
         player.addEventListener("loadedmetadata", () => {
             if (settled) return;
             settled = true;
+            player.vtLoadEnded();
             clearTimeout(timer);
             // Swap once the new player has drawn its first frame.
             firstFrame(slot, player, () => {
@@ -288,16 +322,16 @@ window.vtStage = (function () {
                 discard(slot.current);
                 slot.current = player;
                 slot.resumePending = false;
-                slot.wantsPlay = !slot.startPaused;
+                slot.wantsPlay = !still;
                 // In a slot nobody sees, the movie waits until it is seen.
-                if (!isSeen(slot) && !slot.startPaused) hideSlot(slot);
+                if (!isSeen(slot) && !still) hideSlot(slot);
                 report(slot, "shown", n);
             });
             // A movie that is not to play stops on its first frame: the player
             // runs until that frame is on the canvas, also in a slot nobody
             // sees (a player stopped before it drew would show a later frame
             // first once it goes on).
-            if (slot.startPaused) {
+            if (still) {
                 slot.drawingFirstFrame = true;
                 whenDrawn(player, () => {
                     if (slot.current === player || slot.incoming === player) pause(player);
@@ -310,6 +344,10 @@ window.vtStage = (function () {
             swfFileName: address.substring(address.lastIndexOf("/") + 1),
             base: address.substring(0, address.lastIndexOf("/") + 1),
         });
+        if (still) {
+            counted = true;
+            ++stillLoading;
+        }
         Promise.resolve(api(player).load(options)).catch(fail);
     }
 

@@ -135,6 +135,7 @@ private slots:
     void unseenPanelSuspendsAndTakesNewMovies();
     void createdUnseen_data();
     void createdUnseen();
+    void nativeMenuPausesAndPlays_data();
     void nativeMenuPausesAndPlays();
     void controlsAroundAndAbovePanelsStayReachable();
     void panelPageReadsNoLocalFiles();
@@ -582,9 +583,17 @@ void TestMovies::movieBombIsRefused() {
     QVERIFY(p->isPlayerShown());
 }
 
-// A right click opens the panel's own menu; Pause stops the movie, Play goes on.
+void TestMovies::nativeMenuPausesAndPlays_data() {
+    QTest::addColumn<bool>("play");
+    QTest::newRow("playing") << true;
+    QTest::newRow("not started") << false;
+}
+
+// A right click opens the panel's own menu; Pause stops the movie, Play goes
+// on. A movie not started stays on its first frame until Play starts it.
 void TestMovies::nativeMenuPausesAndPlays() {
-    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf")), 79, 129));
+    QFETCH(bool, play);
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("VTPro2.swf"), play), 79, 129));
     QVERIFY(p);
     QSignalSpy shown(p, &RufflePanel::movieShown);
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
@@ -603,9 +612,14 @@ void TestMovies::nativeMenuPausesAndPlays() {
         action->trigger();
         menu->close();
     };
-    choose(QStringLiteral("Pause"));
-    if (QTest::currentTestFailed())
-        return;
+    const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
+    if (play) {
+        choose(QStringLiteral("Pause"));
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 5000);
+    }
     // Paused: the frame on screen stays (running, it would turn every 250 ms).
     QTest::qWait(300);
     const QImage before = shot(p);
@@ -617,7 +631,6 @@ void TestMovies::nativeMenuPausesAndPlays() {
     choose(QStringLiteral("Play"));
     if (QTest::currentTestFailed())
         return;
-    const QColor first = rgb(demomovies::vtpro2Frame1), second = rgb(demomovies::vtpro2Frame2);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
 }
