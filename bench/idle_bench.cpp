@@ -3,8 +3,10 @@
 // with the tool view off and on, next to the movie anchor (one page holding
 // the same movies' players); then its processor use while minimised, over
 // 65 s for the program, so that two ticks of its movie rotation (every 30 s
-// from the window's start) fall in it. Runs of
-// the program and of the anchor alternate; each figure is the median.
+// from the window's start) fall in it, and the time from restoring it until
+// the movie that came meanwhile is on screen (for the anchor: its own movie
+// again). Runs of the program and of the anchor alternate; each figure is the
+// median.
 //   vt-idle-bench            the program against the anchor
 //   vt-idle-bench PROGRAM    another build of the program, set up with the
 //                            vt-config beside it
@@ -12,6 +14,7 @@
 // Needs an X server with a window manager and xdotool.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include <thread>
 
 #include "benchlib.h"
+#include "demomovies.h"
 #include "site.h"
 #include "xwatch.h"
 
@@ -28,7 +32,7 @@ using namespace bench;
 namespace {
 
 struct Cost {
-    double pssMb = NAN, cpu = NAN, minimisedCpu = NAN;
+    double pssMb = NAN, cpu = NAN, minimisedCpu = NAN, restoreMs = NAN;
 };
 
 struct Side {
@@ -55,6 +59,42 @@ void xdotool(const std::string &args) {
     const std::string command = "xdotool " + args + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "vt-idle-bench: %s failed\n", command.c_str());
+}
+
+// The rotating movies, each one colour: which of them covers most of the
+// window, and how many pixels it covers.
+struct Showing {
+    int movie = -1;
+    size_t pixels = 0;
+};
+
+Showing showing(const std::vector<unsigned> &pixels) {
+    Showing best;
+    for (int i = 0; i < int(std::size(demomovies::mspaceColour)); ++i) {
+        const swf::Rgb c = demomovies::mspaceColour[i];
+        const unsigned rgb = unsigned(c.r) << 16 | unsigned(c.g) << 8 | unsigned(c.b);
+        const size_t n = size_t(std::count(pixels.begin(), pixels.end(), rgb));
+        if (n > best.pixels)
+            best = {i, n};
+    }
+    return best;
+}
+
+// Restores the minimised window and waits until a rotating movie covers most
+// of what the one before minimising did: another movie for the program (a
+// rotation tick fell in the minimised time), the same one for the anchor.
+double restoreMs(XWatch &x, const std::string &window, const Showing &before, bool newMovie) {
+    if (before.movie < 0)
+        return NAN;
+    const Clock::time_point t0 = Clock::now();
+    xdotool("windowactivate --sync " + window);
+    while (msSince(t0, Clock::now()) < 5000) {
+        const Showing now = showing(x.pixels(x.window()));
+        if (now.movie >= 0 && (now.movie != before.movie) == newMovie && now.pixels * 10 >= before.pixels * 6)
+            return msSince(t0, Clock::now());
+        x.pump(std::chrono::milliseconds(5));
+    }
+    return NAN;
 }
 
 void sleepUntil(Clock::time_point t) {
@@ -93,21 +133,24 @@ Cost measure(XWatch &x, Site &site, const Side &side, const std::string &log) {
     cost.cpu = cpuPercent(c.pid, c.started + std::chrono::seconds(10), c.started + std::chrono::seconds(20));
     cost.pssMb = double(pssKb(processTree(c.pid))) / 1024.0;
     // Minimised, nobody sees a movie.
+    const Showing before = showing(x.pixels(x.window()));
     xdotool("windowminimize " + window);
     const Clock::time_point now = Clock::now();
     cost.minimisedCpu = cpuPercent(c.pid, now + std::chrono::seconds(2),
                                    now + std::chrono::seconds(2 + side.minimisedSeconds));
+    cost.restoreMs = restoreMs(x, window, before, side.program);
     stop(c);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return cost;
 }
 
 struct Series {
-    std::vector<double> pss, cpu, minimised;
+    std::vector<double> pss, cpu, minimised, restore;
     void add(const Cost &c) {
         pss.push_back(c.pssMb);
         cpu.push_back(c.cpu);
         minimised.push_back(c.minimisedCpu);
+        restore.push_back(c.restoreMs);
     }
 };
 
@@ -125,6 +168,9 @@ void print(const std::string &name, const std::string &against, const Series &p,
     printFigure(name + " cpu" + against, p.cpu, b.cpu, "%", 1);
     printFigure(name + " minimised cpu over " + std::to_string(minimisedSeconds) + " s" + against,
                 p.minimised, b.minimised, "%", 2);
+    if (std::any_of(p.restore.begin(), p.restore.end(), [](double v) { return std::isfinite(v); }))
+        printFigure(name + " restored to a movie on screen (program: the new one; anchor: its own)" + against,
+                    p.restore, b.restore, "ms");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "xwatch.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <sys/select.h>
 
@@ -127,6 +128,23 @@ void XWatch::pump(std::chrono::milliseconds wait) {
                 break;
         }
     }
+}
+
+std::vector<unsigned> XWatch::pixels(unsigned long window) {
+    std::vector<unsigned> out;
+    XWindowAttributes a;
+    if (!m_display || !XGetWindowAttributes(m_display, window, &a) || a.map_state != IsViewable)
+        return out;
+    XImage *image =
+        XGetImage(m_display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.reserve(size_t(a.width) * size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            out.push_back(unsigned(XGetPixel(image, x, y)) & 0xffffffu);
+    XDestroyImage(image);
+    return out;
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 // the first top-level window of a window's size that appears is taken as its
 // main window.
 #include <optional>
+#include <vector>
 
 #include "benchlib.h"
 
@@ -32,6 +33,9 @@ public:
     std::optional<Clock::time_point> splashVisible;
 
     unsigned long window() const { return m_client; }
+    // The window's pixels as 0xRRGGBB, row by row; empty when it can't be read
+    // (not mapped, or partly off the screen).
+    std::vector<unsigned> pixels(unsigned long window);
     unsigned long frame() const { return m_frame; }
 
 private:

@@ -146,6 +146,12 @@ bool MovieStage::isLeftOut(const QByteArray &digest) {
 }
 
 bool MovieStage::maySend(StagePanel *panel, const QByteArray &digest) const {
+    // A panel nobody sees waits while a seen one's movie goes in: the page
+    // starts one player at a time, and the movie that shows comes first.
+    if (!panel->isSeen())
+        for (const QPointer<StagePanel> &p : std::as_const(m_panels))
+            if (p && p != panel && p->isSeen() && (p->isBusy() || p->hasWaitingMovie()))
+                return false;
     if (!m_oneAtATime)
         return true;
     for (auto it = m_goingIn.cbegin(); it != m_goingIn.cend(); ++it)
@@ -159,12 +165,16 @@ void MovieStage::movieGoingIn(StagePanel *panel, const QByteArray &digest) {
 }
 
 void MovieStage::movieSettled(StagePanel *panel) {
-    if (m_goingIn.remove(panel) == 0 || !m_oneAtATime)
+    if (m_goingIn.remove(panel) == 0 || (!m_oneAtATime && !panel->isSeen()))
         return;
+    sendWaiting(panel);
+}
+
+void MovieStage::sendWaiting(StagePanel *settled) {
     // The next panel waiting for its turn.
     const QList<QPointer<StagePanel>> panels = m_panels;
     for (const QPointer<StagePanel> &p : panels)
-        if (p && p != panel)
+        if (p && p != settled)
             p->sendMovie();
 }
 

@@ -35,9 +35,10 @@ public:
     virtual void sendMovie() = 0;   // the page may take the panel's waiting movie now
     virtual void pageReport(const QString &kind, int movie) = 0;  // "shown" or "failed"
     virtual void showMenu(const QPoint &globalPos) = 0;
-    virtual bool isSeen() const = 0;  // its player should run
-    virtual bool isBusy() const = 0;  // a movie is on its way into the page
-    virtual void fallBack() = 0;      // the page is lost for good: show the address
+    virtual bool isSeen() const = 0;           // its player should run
+    virtual bool isBusy() const = 0;           // a movie is on its way into the page
+    virtual bool hasWaitingMovie() const = 0;  // fetched, not yet sent
+    virtual void fallBack() = 0;               // the page is lost for good: show the address
 };
 
 class MovieStage : public QObject {
@@ -80,6 +81,8 @@ public:
     // latest one (shown or failed).
     void movieGoingIn(StagePanel *panel, const QByteArray &digest);
     void movieSettled(StagePanel *panel);
+    // Offers the page to the panels other than this one that wait to send.
+    void sendWaiting(StagePanel *settled);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;

@@ -209,6 +209,7 @@ void RufflePanel::sendMovie() {
         ++m_failed;
         m_pendingData.clear();
         emit movieFailed(std::exchange(m_pendingAddress, QString()));
+        m_stage->sendWaiting(this);
         return;
     }
     // While the window is minimised nobody can see a new movie: it waits,

@@ -65,6 +65,7 @@ private:
     void showMenu(const QPoint &globalPos) override;
     bool isSeen() const override { return m_seen && !m_fallback; }
     bool isBusy() const override { return m_busy; }
+    bool hasWaitingMovie() const override { return !m_pendingData.isEmpty(); }
     void fallBack() override;
 
     void start();

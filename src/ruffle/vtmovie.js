@@ -35,12 +35,15 @@ let stillLoading = 0;
 (function () {
     const WithSound = window.AudioContext;
     if (typeof WithSound !== "function" || !navigator.userActivation) return;
-    try {
-        Object.defineProperty(window, "AudioContext", {
-            get: () => (navigator.userActivation.hasBeenActive || stillLoading > 0 ? WithSound : undefined),
-            configurable: true,
-        });
-    } catch (e) { /* movies wait for their audio as before */ }
+    // The player looks the constructor up once; each player it makes asks
+    // again whether it may have audio.
+    function AudioContext(...args) {
+        if (!navigator.userActivation.hasBeenActive && stillLoading === 0)
+            throw new DOMException("no audio before the person has clicked", "NotAllowedError");
+        return new WithSound(...args);
+    }
+    AudioContext.prototype = WithSound.prototype;
+    window.AudioContext = AudioContext;
 })();
 
 window.RufflePlayer = window.RufflePlayer || {};
@@ -308,7 +311,7 @@ window.vtStage = (function () {
             discard(player);
             if (n === slot.serial) report(slot, "failed", n);
         };
-        const timer = setTimeout(fail, loadTimeoutMs);
+        let timer = null;
         player.addEventListener("loadedmetadata", () => {
             if (settled) return;
             settled = true;
@@ -344,11 +347,22 @@ window.vtStage = (function () {
             swfFileName: address.substring(address.lastIndexOf("/") + 1),
             base: address.substring(0, address.lastIndexOf("/") + 1),
         });
-        if (still) {
-            counted = true;
-            ++stillLoading;
-        }
-        Promise.resolve(api(player).load(options)).catch(fail);
+        const begin = () => {
+            // Gone, or replaced, while it waited to be seen.
+            if (settled || slot.incoming !== player) return;
+            timer = setTimeout(fail, loadTimeoutMs);
+            if (still) {
+                counted = true;
+                ++stillLoading;
+            }
+            Promise.resolve(api(player).load(options)).catch(fail);
+        };
+        // A movie that is to stay on its first frame loads once its slot can
+        // be seen: a hidden page runs no frames, and once shown the player
+        // would run the frames of all the time it waited and draw a later
+        // one first.
+        if (still) whenSeen(slot, begin);
+        else begin();
     }
 
     function playing(id) {

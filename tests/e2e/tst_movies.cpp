@@ -454,7 +454,8 @@ void TestMovies::createdUnseen_data() {
 }
 
 // Panels are made before the window shows, and swfTwo stays hidden until the
-// tool view comes on: the movie still loads, and shows once the panel is seen.
+// tool view comes on: a playing movie still loads, and shows once the panel is
+// seen; one that is to stay on its first frame loads once it is seen.
 void TestMovies::createdUnseen() {
     QFETCH(bool, play);
     QFETCH(bool, panelHidden);
@@ -471,8 +472,11 @@ void TestMovies::createdUnseen() {
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
-    QTRY_VERIFY(p->isSuspended());
+    // A movie that is to stay on its first frame waits to be seen.
+    if (play) {
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+        QTRY_VERIFY(p->isSuspended());
+    }
     if (panelHidden) {  // in a window not shown yet the whole page is frozen
         QTest::qWait(300);
         QCOMPARE(hiddenPlayersRunning(p->view()), 0);
@@ -490,6 +494,7 @@ void TestMovies::createdUnseen() {
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     QTRY_VERIFY(!p->isSuspended());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), play ? 2 : 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, expected) > 0.6, 15000);
     if (!play) {
         QTest::qWait(1000);
