@@ -137,6 +137,7 @@ private slots:
     void createdUnseen();
     void nativeMenuPausesAndPlays_data();
     void nativeMenuPausesAndPlays();
+    void soundOnceClicked();
     void controlsAroundAndAbovePanelsStayReachable();
     void panelPageReadsNoLocalFiles();
     void movieBombIsRefused();
@@ -638,6 +639,28 @@ void TestMovies::nativeMenuPausesAndPlays() {
         return;
     QTRY_VERIFY_WITH_TIMEOUT(share(p, first) > 0.6, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(share(p, second) > 0.6, 3000);
+}
+
+// Until the person clicks a movie the players get no audio (a player that
+// can't start its audio waits before it shows its movie); after a click the
+// next movie gets its audio and plays with sound.
+void TestMovies::soundOnceClicked() {
+    auto *p = qobject_cast<RufflePanel *>(panel(settings(QStringLiteral("mspace1.swf")), 356, 65));
+    QVERIFY(p);
+    QSignalSpy shown(p, &RufflePanel::movieShown);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+    const QString audio = QStringLiteral(
+        "(() => { try { new AudioContext().close(); return 'audio'; }"
+        " catch (e) { return 'none'; } })()");
+    QCOMPARE(RealWindowFixture::runJs(p->view()->page(), audio).toString(), QStringLiteral("none"));
+
+    QWidget *target = p->view()->focusProxy();
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(40, 30));
+    QTRY_COMPARE(RealWindowFixture::runJs(p->view()->page(), audio).toString(), QStringLiteral("audio"));
+    p->setMovie(server.url(QStringLiteral("/flashmovs/mspace2.swf")));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(share(p, rgb(demomovies::mspaceColour[1])) > 0.6, 15000);
 }
 
 // The panels' movies play in one page laid over the window; the window's
