@@ -69,15 +69,20 @@ def describe(node):
     return "%s %r" % (node.get_role_name(), node.get_name())
 
 
-def program_window():
+def shown_window(matches):
+    """The program's first shown top-level window that `matches`."""
     desktop = Atspi.get_desktop(0)
     for app in children(desktop):
         if app.get_process_id() != PID:
             continue
         for frame in children(app):
-            if frame.get_role() == Atspi.Role.FRAME and frame.get_name() == "Vantrel Pro" and showing(frame):
+            if matches(frame) and showing(frame):
                 return frame
     return None
+
+
+def program_window():
+    return shown_window(lambda f: f.get_role() == Atspi.Role.FRAME and f.get_name() == "Vantrel Pro")
 
 
 def find(root, name, role, need_showing=True):
@@ -218,14 +223,7 @@ def member_link():
 
 
 def queue_window():
-    desktop = Atspi.get_desktop(0)
-    for app in children(desktop):
-        if app.get_process_id() != PID:
-            continue
-        for frame in children(app):
-            if frame.get_name() == "Queue" and showing(frame):
-                return frame
-    return None
+    return shown_window(lambda f: f.get_name() == "Queue")
 
 
 def check_queue_window():
