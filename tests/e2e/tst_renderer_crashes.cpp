@@ -28,13 +28,17 @@ namespace {
 // Kills the page's renderer process as a crash would, and waits until the
 // page has noticed.
 bool killRenderer(QWebEnginePage *page) {
-    const qint64 pid = page->renderProcessPid();
-    if (pid <= 0)
-        return false;
     QSignalSpy gone(page, &QWebEnginePage::renderProcessTerminated);
-    if (::kill(pid_t(pid), SIGKILL) != 0)
-        return false;
-    return !gone.isEmpty() || gone.wait(10000);
+    // The engine tells a page its renderer's process id a little after the
+    // page has loaded (renderProcessPidChanged), on a busy machine later; until
+    // then the page may still name none, or the process it has left.
+    const bool killed = QTest::qWaitFor(
+        [page] {
+            const qint64 pid = page->renderProcessPid();
+            return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+        },
+        10000);
+    return killed && (!gone.isEmpty() || gone.wait(10000));
 }
 
 }  // namespace
