@@ -13,8 +13,8 @@ public:
     // `publisherUrl` names the host the settings come from.
     explicit StartupSplash(const QString &publisherUrl);
 
-    // Shows it and has it drawn on the screen (the icon and the name) before
-    // returning, then adds the progress line "… 0 of 7".
+    // Shows it: on X11 the X server draws it (the icon and the name) as soon
+    // as it is on the screen; elsewhere this waits until it is drawn.
     void showNow();
 
     void fetched(int done, int total) override;

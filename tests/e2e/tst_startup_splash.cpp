@@ -4,8 +4,11 @@
 // splash has gone, and the window after the box.
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +67,23 @@ bool any(const QList<Shown> &windows, bool (*what)(const Shown &)) {
     return std::any_of(windows.begin(), windows.end(), what);
 }
 
+// Whether the splash's progress line is on the screen: dark text in the band
+// below the icon and the name, which the splash's picture leaves plain.
+bool progressLineShown(const QList<Shown> &windows) {
+    const auto splash = std::find_if(windows.begin(), windows.end(), isSplash);
+    if (splash == windows.end())
+        return false;
+    const QRect band(splash->geometry.x() + 8, splash->geometry.y() + 84, 300, 32);
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, band.x(), band.y(), band.width(), band.height())
+                            .toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 80;
+    return dark >= 20;
+}
+
 }  // namespace
 
 class TestStartupSplash : public QObject {
@@ -113,6 +133,9 @@ private slots:
         Sighting splash([&] { return any(windows = shownWindows(program.processId()), isSplash); });
         QTRY_VERIFY_WITH_TIMEOUT(splash(), 10000);
         QVERIFY(!any(windows, isMainWindow));
+        // Its progress line is on the screen while the texts are on their way.
+        Sighting progress([&] { return progressLineShown(shownWindows(program.processId())); });
+        QTRY_VERIFY_WITH_TIMEOUT(progress(), 10000);
         // Then the window, and the splash is gone.
         Sighting mainWindow([&] { return any(windows = shownWindows(program.processId()), isMainWindow); });
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow(), 20000);
