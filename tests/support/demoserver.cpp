@@ -1,9 +1,13 @@
 #include "demoserver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QtDebug>
@@ -191,10 +195,23 @@ void DemoServer::setFault(const QString &path, const QString &mode) const {
 }
 
 int DemoServer::closedPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 1;  // port 1 on loopback is as good as closed
-    const int port = probe.serverPort();
-    probe.close();
+    // A socket bound to a loopback port that never listens: connections to it
+    // are refused, and as long as the test runs nothing else can take the
+    // port (a port only probed and closed again could be taken by a test
+    // running beside this one).
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return 1;  // port 1 on loopback is as good as closed
+        }
+        return int(ntohs(address.sin_port));  // the socket stays open until the test ends
+    }();
     return port;
 }
