@@ -6,6 +6,8 @@
 #include <sys/select.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace bench {
 
@@ -140,9 +142,23 @@ std::vector<unsigned> XWatch::pixels(unsigned long window) {
     if (!image)
         return out;
     out.reserve(size_t(a.width) * size_t(a.height));
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            out.push_back(unsigned(XGetPixel(image, x, y)) & 0xffffffu);
+    // The restore benchmark reads the whole window every few milliseconds:
+    // 32-bit pixels in the host's order are read as words, not one call each.
+    const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                       __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    for (int y = 0; y < a.height; ++y) {
+        if (words) {
+            const char *row = image->data + size_t(y) * size_t(image->bytes_per_line);
+            for (int x = 0; x < a.width; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, row + size_t(x) * 4, 4);
+                out.push_back(word & 0xffffffu);
+            }
+        } else {
+            for (int x = 0; x < a.width; ++x)
+                out.push_back(unsigned(XGetPixel(image, x, y)) & 0xffffffu);
+        }
+    }
     XDestroyImage(image);
     return out;
 }
